@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Starts or stops the tests' JACK server (dummy driver, no sound card needed).
+# usage: jack-server.sh start|stop NAME PIDFILE
+set -u
+cmd=$1 name=$2 pidfile=$3
+export JACK_NO_START_SERVER=1
+case $cmd in
+start)
+  if [ -f "$pidfile" ] && kill -0 "$(cat "$pidfile")" 2>/dev/null; then
+    kill "$(cat "$pidfile")" 2>/dev/null; sleep 0.3
+  fi
+  rm -f "$pidfile"
+  setsid jackd --no-realtime -n "$name" -d dummy -r 48000 -p 256 \
+    >"$pidfile.log" 2>&1 </dev/null &
+  echo $! >"$pidfile"
+  for _ in $(seq 1 100); do
+    if jack_wait -s "$name" -c 2>/dev/null | grep -q running; then
+      echo "JACK server $name running (pid $(cat "$pidfile"))"
+      exit 0
+    fi
+    sleep 0.05
+  done
+  echo "JACK server $name did not start:"; cat "$pidfile.log"
+  exit 1 ;;
+stop)
+  [ -f "$pidfile" ] || exit 0
+  pid=$(cat "$pidfile")
+  kill "$pid" 2>/dev/null
+  for _ in $(seq 1 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  kill -9 "$pid" 2>/dev/null
+  rm -f "$pidfile"
+  exit 0 ;;
+esac
