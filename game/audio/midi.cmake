@@ -1,0 +1,1 @@
+# MIDI ports, the device layer and the MIDI setup window.
