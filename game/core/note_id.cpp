@@ -13,8 +13,8 @@ int noteNumber(const QString &id)
 
 QString makeId(Clef clef, int noteNumber)
 {
-    return QStringLiteral("%1%2").arg(clef == Clef::Treble ? u't' : u'b')
-        .arg(noteNumber, 2, 10, QLatin1Char('0'));
+    return QString(QChar(clef == Clef::Treble ? u't' : u'b'))
+        + QStringLiteral("%1").arg(noteNumber, 2, 10, QLatin1Char('0'));
 }
 
 std::optional<Clef> clefOf(const QString &id)

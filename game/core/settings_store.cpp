@@ -92,4 +92,27 @@ void Store::writeBool(const QString &section, const QString &key, bool value)
     write(section, key, boolText(value));
 }
 
+QString Store::read(const KeyInfo &k) const
+{
+    return read(QLatin1String(k.section), QLatin1String(k.key), QLatin1String(k.defaultText));
+}
+
+qint16 Store::readInt(const KeyInfo &k) const
+{
+    return readInt(QLatin1String(k.section), QLatin1String(k.key), *parseInt16(QLatin1String(k.defaultText)));
+}
+
+bool Store::readBool(const KeyInfo &k) const
+{
+    return readBool(QLatin1String(k.section), QLatin1String(k.key), *parseBool(QLatin1String(k.defaultText)));
+}
+
+void Store::write(const KeyInfo &k, const QString &text)
+{
+    write(QLatin1String(k.section), QLatin1String(k.key), text);
+}
+
+void Store::writeInt(const KeyInfo &k, int value) { write(k, QString::number(value)); }
+void Store::writeBool(const KeyInfo &k, bool value) { write(k, boolText(value)); }
+
 } // namespace settings

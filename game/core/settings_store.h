@@ -3,6 +3,8 @@
 // section and key, kept in an INI file under the user's config folder.
 // Reading never creates a key; a value that cannot be converted reads as the
 // default.
+#include "settings_keys.h"
+
 #include <QString>
 #include <memory>
 #include <optional>
@@ -34,6 +36,14 @@ public:
     bool readBool(const QString &section, const QString &key, bool fallback) const;
     void writeInt(const QString &section, const QString &key, int value);
     void writeBool(const QString &section, const QString &key, bool value);
+
+    // The same, addressed by a key of the table, with its own default.
+    QString read(const KeyInfo &k) const;
+    qint16 readInt(const KeyInfo &k) const;
+    bool readBool(const KeyInfo &k) const;
+    void write(const KeyInfo &k, const QString &text);
+    void writeInt(const KeyInfo &k, int value);
+    void writeBool(const KeyInfo &k, bool value);
 
     QString appName() const { return name; }
     QString fileName() const;
