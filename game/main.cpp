@@ -1,6 +1,7 @@
 #include "assets/pictures.h"
 #include "core/main_frm.h"
 #include "core/settings_store.h"
+#include "startup_probe.h"
 
 #include <QApplication>
 
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
 
     settings::Store store;
     mainFrm main(store);
+    attach_startup_probe(main);
     if (!main.Form_Load())
         return 0;
     return app.exec();
