@@ -2,6 +2,7 @@
 
 #include "about_frm.h"
 #include "assets/pictures.h"
+#include "clock.h"
 #include "colors.h"
 #include "line_shape.h"
 #include "note_sprite.h"
@@ -68,6 +69,8 @@ mainFrm::mainFrm(settings::Store &settingsStore, StartupEnvironment environment)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::MSWindowsFixedSizeDialogHint);
     state.myTimer = &myTimer;
+    // A pause shows what was drawn before it, as the game's timing expects.
+    set_pause_flush([] { QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest); });
 
     build_field();
     build_top_bar();
