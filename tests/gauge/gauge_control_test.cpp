@@ -56,6 +56,7 @@ private slots:
     void resizeFollowsLayoutRule_data();
     void resizeFollowsLayoutRule();
     void resizeWithValueAboveMaxKeepsBar();
+    void placedBeforeWindowIsShown();
     void emptyGaugeShowsBackgroundEverywhere();
     void fullGaugePaintsBarAndCaption();
     void systemBarColourFollowsPalette();
@@ -259,6 +260,25 @@ void GaugeControlTest::resizeWithValueAboveMaxKeepsBar()
     g.gauge->resize(600, 33);
     QCOMPARE(g.barWidth(), 207);
     QCOMPARE(g.label()->width(), 600);
+}
+
+// A host window places and fills its gauges before it is shown.
+void GaugeControlTest::placedBeforeWindowIsShown()
+{
+    QWidget window;
+    window.resize(800, 120);
+    auto *gauge = new myProgress(&window);
+    gauge->setGeometry(20, 20, 600, 40);
+    gauge->setProperty("bar_color", blue);
+    gauge->setProperty("max", 40);
+    gauge->setProperty("value", 30);
+    gauge->setProperty("caption", "30 of 40");
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QCOMPARE(gauge->findChild<QWidget *>(QStringLiteral("indictor"))->geometry(), QRect(0, 0, 450, 39));
+    QCOMPARE(gauge->findChild<QLabel *>(QStringLiteral("indiLbl"))->geometry(), QRect(0, 8, 600, 25));
+    QCOMPARE(gauge->grab().toImage().pixelColor(0, 0), QColor(Qt::blue));
 }
 
 void GaugeControlTest::emptyGaugeShowsBackgroundEverywhere()
