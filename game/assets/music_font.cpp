@@ -1,0 +1,93 @@
+#include "music_font.h"
+
+#include <QFont>
+#include <QHash>
+#include <QRawFont>
+
+namespace art {
+
+namespace {
+
+// Outlines are taken at this size; callers scale them anyway.
+constexpr int referencePixelSize = 100;
+
+QStringList &families()
+{
+    static QStringList list{QStringLiteral("Noto Music"), QStringLiteral("FreeSerif")};
+    return list;
+}
+
+// Fonts by family; an invalid entry remembers a family that is not installed.
+QHash<QString, QRawFont> &fontCache()
+{
+    static QHash<QString, QRawFont> cache;
+    return cache;
+}
+
+QRawFont rawFont(const QString &family)
+{
+    auto &cache = fontCache();
+    const auto it = cache.constFind(family);
+    if (it != cache.cend())
+        return *it;
+    QFont query(family);
+    query.setPixelSize(referencePixelSize);
+    QRawFont font = QRawFont::fromFont(query);
+    // The font database answers with a substitute when the family is missing.
+    if (font.isValid() && font.familyName().compare(family, Qt::CaseInsensitive) != 0)
+        font = QRawFont();
+    cache.insert(family, font);
+    return font;
+}
+
+} // namespace
+
+QStringList musicFontFamilies() { return families(); }
+
+void setMusicFontFamilies(const QStringList &list)
+{
+    families() = list;
+    fontCache().clear();
+}
+
+QPainterPath musicSymbol(char32_t symbol)
+{
+    const QString text = QString::fromUcs4(&symbol, 1);
+    for (const QString &family : families()) {
+        const QRawFont font = rawFont(family);
+        if (!font.isValid() || !font.supportsCharacter(symbol))
+            continue;
+        const QList<quint32> glyphs = font.glyphIndexesForString(text);
+        if (glyphs.size() == 1) {
+            QPainterPath outline = font.pathForGlyph(glyphs.first());
+            if (!outline.isEmpty())
+                return outline;
+        }
+    }
+    return {};
+}
+
+QPainterPath stretchedTo(const QPainterPath &outline, const QRectF &box)
+{
+    const QRectF from = outline.boundingRect();
+    if (from.isEmpty())
+        return {};
+    QTransform t;
+    t.translate(box.left(), box.top());
+    t.scale(box.width() / from.width(), box.height() / from.height());
+    t.translate(-from.left(), -from.top());
+    return t.map(outline);
+}
+
+QPainterPath scaledTo(const QPainterPath &outline, qreal height, QPointF anchor,
+                      QPointF fraction)
+{
+    const QRectF from = outline.boundingRect();
+    if (from.isEmpty())
+        return {};
+    const qreal width = from.width() * height / from.height();
+    const QPointF topLeft(anchor.x() - fraction.x() * width, anchor.y() - fraction.y() * height);
+    return stretchedTo(outline, QRectF(topLeft, QSizeF(width, height)));
+}
+
+} // namespace art
