@@ -7,6 +7,7 @@
 #include "assets/pictures.h"
 #include "support/virtual_clock.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
