@@ -1,0 +1,103 @@
+#include "midi_peers.h"
+
+#include "audio/jack_probe.h"
+#include "audio/midi_port.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QMessageBox>
+#include <rtmidi/RtMidi.h>
+
+namespace {
+
+QString next_peer_name()
+{
+    static int count = 0;
+    return QStringLiteral("peer%1").arg(++count);
+}
+
+} // namespace
+
+PeerIn::PeerIn()
+    : name(next_peer_name())
+    , port(std::make_unique<RtMidiIn>(RtMidi::UNIX_JACK, name.toStdString()))
+{
+    port->ignoreTypes(false, false, false);
+    port->setCallback(&PeerIn::on_message, this);
+    port->openVirtualPort("in");
+    name += QStringLiteral(":in");
+}
+
+PeerIn::~PeerIn() = default;
+
+void PeerIn::on_message(double, std::vector<unsigned char> *bytes, void *self)
+{
+    auto *peer = static_cast<PeerIn *>(self);
+    std::lock_guard guard(peer->lock);
+    peer->messages.push_back(*bytes);
+}
+
+std::vector<Bytes> PeerIn::received() const
+{
+    std::lock_guard guard(lock);
+    return messages;
+}
+
+PeerOut::PeerOut()
+    : name(next_peer_name())
+    , port(std::make_unique<RtMidiOut>(RtMidi::UNIX_JACK, name.toStdString()))
+{
+    port->openVirtualPort("out");
+    name += QStringLiteral(":out");
+}
+
+PeerOut::~PeerOut() = default;
+
+void PeerOut::send(const Bytes &bytes) { port->sendMessage(&bytes); }
+
+bool wait_for_jack_server(int timeoutMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!jack_probe::query(1000)) {
+        if (waited.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+int device_of(MidiPort &port, const QString &name)
+{
+    const int count = port.device_count();
+    for (int device = -1; device < count; ++device) {
+        try {
+            port.set_device_index(device);
+        } catch (const MidiError &) {
+            continue;   // the input has no device -1
+        }
+        if (port.device_name() == name)
+            return device;
+    }
+    return -2;
+}
+
+BoxWatcher::BoxWatcher()
+{
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            boxes.append({box->windowTitle(), box->text(), box->icon()});
+            box->accept();
+        }
+    });
+    timer.start();
+}
+
+void VirtualClock::sleep(int ms)
+{
+    const QCursor *cursor = QApplication::overrideCursor();
+    pauses.append({ms, cursor ? int(cursor->shape()) : -1});
+    elapsed += ms;
+}
