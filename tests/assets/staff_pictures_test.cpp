@@ -4,6 +4,7 @@
 #include "picture_review.h"
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QSet>
 #include <QTest>
 #include <QtMath>
@@ -184,6 +185,23 @@ void StaffPicturesTest::initTestCase()
     for (const auto &spec : notes::spriteTable()) {
         review::save(art::notePicture(spec, 1), QStringLiteral("note_%1").arg(spec.id));
         review::save(art::notePicture(spec, 2), QStringLiteral("note_%1@2x").arg(spec.id));
+    }
+    // The play field with the sprites side by side across it, eleven at a
+    // time, as a game shows them.
+    const auto &table = notes::spriteTable();
+    for (const qreal dpr : {1.0, 1.5}) {
+        for (std::size_t part = 0; part < 8; ++part) {
+            QPixmap field = art::staffBackground(dpr);
+            QPainter p(&field);
+            int x = 1150 / 15;
+            for (std::size_t i = 0; i < 11; ++i) {
+                const auto &spec = table[part * 11 + i];
+                p.drawPixmap(x, px(spec.top), art::notePicture(spec, dpr));
+                x += px(spec.width) + 4;
+            }
+            p.end();
+            review::save(field, QStringLiteral("play_field_%1@%2x").arg(part + 1).arg(dpr));
+        }
     }
 }
 
