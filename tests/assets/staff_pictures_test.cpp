@@ -388,6 +388,9 @@ void StaffPicturesTest::headAtItsNoteHeight()
     QVERIFY(left > 0 && right < image.width() - 1);
     QVERIFY2(qAbs((left + right + 1) / 2.0 - headX) <= 1.0,
              qPrintable(QStringLiteral("head spans %1..%2, centre given %3").arg(left).arg(right).arg(headX)));
+    // A note without an accidental sits in the middle of its sprite.
+    if (spec->accidental == notes::Accidental::None)
+        QVERIFY(qAbs((left + right + 1) / 2.0 - image.width() / 2.0) <= 1.0);
     // The counter of a whole note is open.
     QVERIFY(!isDark(image, x, qFloor(expected) + (lines.contains(qFloor(expected)) ? 2 : 0)));
 }
