@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QMetaObject>
 
+#include <dlfcn.h>
 #include <fluidsynth.h>
 #include <jack/jack.h>
 
@@ -70,6 +71,16 @@ QString freeJackClientName(const QString &base)
     return name;
 }
 
+// FluidSynth's SDL2 driver needs SDL's audio part started by the program.
+// The library comes with FluidSynth, so it is looked up rather than linked.
+bool startSdlAudio()
+{
+    using InitSubSystem = int (*)(quint32);
+    constexpr quint32 kSdlInitAudio = 0x10;
+    const auto init = reinterpret_cast<InitSubSystem>(dlsym(RTLD_DEFAULT, "SDL_InitSubSystem"));
+    return init && init(kSdlInitAudio) == 0;
+}
+
 } // namespace
 
 struct AudioEngine::Core {
@@ -103,7 +114,7 @@ struct AudioEngine::Core {
     // Engine thread only.
     fluid_settings_t *settings = nullptr;
     fluid_audio_driver_t *driver = nullptr;
-    QString driverName;          // written once before finished is set
+    QString driverName;          // set during start-up, before finished
     QStringList jackPorts;
     bool closesWhenIdle = false;
     std::thread thread;
@@ -173,7 +184,10 @@ bool AudioEngine::Core::loadSoundFont(QString &problem)
 
 bool AudioEngine::Core::openDriver()
 {
-    driver = new_fluid_audio_driver2(settings, &Core::render, this);
+    // FluidSynth's SDL2 driver has no callback mode: it carries the
+    // synthesizer only, so effects are not heard through it.
+    driver = driverName == QLatin1String("sdl2") ? new_fluid_audio_driver(settings, synth)
+                                                 : new_fluid_audio_driver2(settings, &Core::render, this);
     streamOpen = driver != nullptr;
     if (driver)
         markSound();
@@ -192,6 +206,7 @@ void AudioEngine::Core::closeDriver()
 bool AudioEngine::Core::openFirstDriver(const QStringList &drivers)
 {
     for (const QString &name : drivers) {
+        driverName = name;
         fluid_settings_setstr(settings, "audio.driver", name.toUtf8().constData());
         if (name == QLatin1String("jack")) {
             const QString client = freeJackClientName(options.jackClientName);
@@ -200,20 +215,23 @@ bool AudioEngine::Core::openFirstDriver(const QStringList &drivers)
             fluid_settings_setstr(settings, "audio.jack.multi", "no");
             if (openDriver()) {
                 jackPorts = {client + QStringLiteral(":left"), client + QStringLiteral(":right")};
-                driverName = name;
                 return true;
             }
             continue;
         }
+        if (name == QLatin1String("sdl2") && !startSdlAudio())
+            continue;
         fluid_settings_setint(settings, "audio.period-size", options.periodSize);
         fluid_settings_setint(settings, "audio.periods", 2);
         fluid_settings_setstr(settings, "audio.pulseaudio.media-role", "game");
+        fluid_settings_setstr(settings, "audio.alsa.device", options.alsaDevice.toUtf8().constData());
         if (openDriver()) {
-            driverName = name;
-            closesWhenIdle = true;
+            // Without callbacks there is no telling when it falls silent.
+            closesWhenIdle = name != QLatin1String("sdl2");
             return true;
         }
     }
+    driverName.clear();
     return false;
 }
 

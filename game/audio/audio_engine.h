@@ -15,7 +15,8 @@ class AudioEngine : public QObject {
 public:
     struct Options {
         // "jack", "pulseaudio", "alsa" or "sdl2"; empty chooses: JACK when a
-        // server answers, else PulseAudio, else ALSA, else SDL2.
+        // server answers, else PulseAudio, else ALSA, else SDL2 (which
+        // carries the synthesizer only, not the effects).
         QString driver;
         // A .sf2/.sf3 file; empty searches the usual folders.
         QString soundFont;
@@ -26,6 +27,7 @@ public:
         // server's); below 384 PulseAudio drops out.
         int periodSize = 512;
         int sampleRate = 48000;   // without JACK
+        QString alsaDevice = QStringLiteral("default");
         double gain = 0.78;
         QString jackClientName = QStringLiteral("clefstorm");
     };
