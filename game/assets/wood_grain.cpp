@@ -1,5 +1,6 @@
 #include "wood_grain.h"
 
+#include <QList>
 #include <QtMath>
 #include <cstdint>
 
@@ -27,14 +28,16 @@ qreal noise(qreal x, qreal y)
     return top + (bottom - top) * fy;
 }
 
+// The slow sweep of the rings along the board, which depends on x alone.
+qreal sweepAlong(qreal x) { return 2.4 * qSin(x * 0.011 + 0.6); }
+
 // How dark the grain is at a logical point, 0 (light) to 1 (dark): growth
 // rings swept along the board, with fine fibres across them.
-qreal grain(qreal x, qreal y)
+qreal grain(qreal x, qreal y, qreal along)
 {
-    const qreal sweep = y + 2.4 * qSin(x * 0.011 + 0.6) + 1.2 * qSin(x * 0.029 + y * 0.17)
-        + 2.5 * noise(x * 0.035, y * 0.35);
+    const qreal sweep = y + along + 1.2 * qSin(x * 0.029 + y * 0.17) + 2.5 * noise(x * 0.035, y * 0.35);
     const qreal ring = sweep * 0.36 - qFloor(sweep * 0.36);
-    const qreal rings = qPow(ring, 3.0);
+    const qreal rings = ring * ring * ring;
     const qreal fibres = noise(x * 0.5, y * 2.5);
     return qBound(0.0, 0.62 * rings + 0.3 * fibres, 1.0);
 }
@@ -53,11 +56,14 @@ QImage woodGrain(QSize logical, qreal dpr)
     const QRgb dark = qRgb(0x5a, 0x31, 0x12);
     QImage image(qCeil(logical.width() * dpr - 1e-6), qCeil(logical.height() * dpr - 1e-6),
                  QImage::Format_RGB32);
+    QList<qreal> along(image.width());
+    for (int dx = 0; dx < image.width(); ++dx)
+        along[dx] = sweepAlong((dx + 0.5) / dpr);
     for (int dy = 0; dy < image.height(); ++dy) {
         const qreal y = (dy + 0.5) / dpr;
         QRgb *row = reinterpret_cast<QRgb *>(image.scanLine(dy));
         for (int dx = 0; dx < image.width(); ++dx)
-            row[dx] = mix(light, dark, grain((dx + 0.5) / dpr, y));
+            row[dx] = mix(light, dark, grain((dx + 0.5) / dpr, y, along[dx]));
     }
     image.setDevicePixelRatio(dpr);
     return image;
