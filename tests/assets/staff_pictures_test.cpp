@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <QRawFont>
 #include <QSet>
 #include <QTest>
 #include <QtMath>
@@ -171,6 +172,7 @@ private slots:
     void linesMatchTheBackground_data();
     void linesMatchTheBackground();
     void noMusicFontStillDraws();
+    void eachSymbolFromTheFirstFamilyHoldingIt();
 
 private:
     static void addSprites();
@@ -495,6 +497,31 @@ void StaffPicturesTest::noMusicFontStillDraws()
     }
     const int x = art::headCenterX(*notes::findSprite(QStringLiteral("t61"))) / 15;
     QVERIFY(headRows(sharpNote, x).found());
+}
+
+// A text font with a sharp but no clefs gives the sharp; the clef comes from
+// the music font listed after it.
+void StaffPicturesTest::eachSymbolFromTheFirstFamilyHoldingIt()
+{
+    const QString text = QStringLiteral("DejaVu Sans");
+    if (QRawFont::fromFont(QFont(text)).familyName() != text)
+        QSKIP("DejaVu Sans is not installed");
+    const QStringList installed = art::musicFontFamilies();
+    art::setMusicFontFamilies({text});
+    const QPainterPath sharpAlone = art::musicSymbol(art::symbol::sharp);
+    const bool clefAlone = !art::musicSymbol(art::symbol::gClef).isEmpty();
+    art::setMusicFontFamilies({text, installed.first()});
+    const QPainterPath sharp = art::musicSymbol(art::symbol::sharp);
+    const bool clef = !art::musicSymbol(art::symbol::gClef).isEmpty();
+    art::setMusicFontFamilies({installed.first()});
+    const QPainterPath musicSharp = art::musicSymbol(art::symbol::sharp);
+    art::setMusicFontFamilies(installed);
+
+    QVERIFY(!sharpAlone.isEmpty());
+    QVERIFY(!clefAlone);
+    QVERIFY(clef);
+    QCOMPARE(sharp, sharpAlone);
+    QVERIFY(sharp != musicSharp);
 }
 
 QTEST_MAIN(StaffPicturesTest)
