@@ -47,7 +47,7 @@ void drawEmblem(QPainter &p, const QRectF &box)
     // Small icons get a bigger, bolder clef so its thin strokes still show.
     const bool small = size < smallestWithLines;
     const QPainterPath clef = scaledTo(musicSymbol(symbol::gClef), size * (small ? 0.84 : 0.74),
-                                       QPointF(disc.center().x(), gLine), QPointF(0.5, 0.626));
+                                       QPointF(disc.center().x(), gLine), QPointF(0.5, gClefCurl));
     const QColor cream(0xff, 0xf4, 0xd6);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 90));

@@ -6,7 +6,6 @@
 
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace art {
 
@@ -14,8 +13,7 @@ namespace {
 
 constexpr QSize pictureSize(799, 114);
 constexpr int middleC = 36;
-constexpr qreal blackLength = 72;  // 1080 twips
-constexpr qreal blackFront = 7;    // the sloped front end of a black key
+constexpr qreal blackFront = 7;  // the sloped front end of a black key
 constexpr qreal fallboardShadow = 6;
 
 qreal px(qreal tw) { return tw / twips::perPixel; }
@@ -48,11 +46,10 @@ void drawWhiteKey(QPainter &p, const QRectF &key, bool middle)
     g.setColorAt(fallboardShadow / key.height(), face);
     g.setColorAt(0.9, face);
     g.setColorAt(1, foot);
-    QPainterPath shape;
-    shape.addRoundedRect(key.adjusted(0.5, -4, -0.5, -0.5), 2.5, 2.5);
     p.setPen(QPen(QColor(0x8c, 0x87, 0x80), 0.8));
     p.setBrush(g);
-    p.drawPath(shape);
+    // Only the rounded lower corners show; the upper ones lie above the picture.
+    p.drawRoundedRect(key.adjusted(0.5, -4, -0.5, -0.5), 2.5, 2.5);
 }
 
 void drawBlackKey(QPainter &p, const QRectF &key)
@@ -99,7 +96,7 @@ QPixmap keyboard(qreal dpr)
         if (!piano::isBlack(i))
             continue;
         const piano::KeyRect r = piano::keyRect(i);
-        drawBlackKey(p, QRectF(px(r.left), px(r.top), px(r.width), blackLength));
+        drawBlackKey(p, QRectF(px(r.left), px(r.top), px(r.width), px(r.height)));
     }
     return pixmap;
 }

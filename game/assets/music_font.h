@@ -14,6 +14,9 @@ constexpr char32_t sharp = 0x266F;
 constexpr char32_t flat = 0x266D;
 } // namespace symbol
 
+// The G line crosses a treble clef's curl this far down its bounding box.
+constexpr qreal gClefCurl = 0.626;
+
 // The font families searched for symbols, in order of preference.
 QStringList musicFontFamilies();
 void setMusicFontFamilies(const QStringList &families);

@@ -4,6 +4,7 @@
 #include "core/note_id.h"
 #include "core/twips.h"
 #include "music_font.h"
+#include "note_head.h"
 #include "staff_lines.h"
 
 #include <QPainter>
@@ -27,24 +28,6 @@ constexpr qreal sharpHeight = 34;
 constexpr qreal flatHeight = 30;
 // The middle of a flat's bowl, down its bounding box: it sits on the note.
 constexpr qreal flatBowl = 0.72;
-
-// An open oval whose counter leans back, as engraved whole notes have it,
-// `scale` times its usual size.
-QPainterPath wholeNote(QPointF centre, qreal scale)
-{
-    const qreal w = px(headWidthTw) * scale;
-    const qreal h = headHeight * scale;
-    QPainterPath head;
-    head.setFillRule(Qt::OddEvenFill);
-    head.addEllipse(centre, w / 2, h / 2);
-    QPainterPath counter;
-    counter.addEllipse(QPointF(0, 0), w * 0.17, h * 0.43);
-    QTransform t;
-    t.translate(centre.x(), centre.y());
-    t.rotate(-22);
-    head.addPath(t.map(counter));
-    return head;
-}
 
 QPainterPath accidentalSign(notes::Accidental acc, qreal left, qreal headCentreY)
 {
@@ -97,7 +80,8 @@ QPixmap notePicture(const notes::SpriteSpec &spec, qreal dpr)
     // A sprite too short for a whole head at its note's height (b26) gets a
     // smaller head in the same place rather than a clipped one.
     const qreal room = 2 * qMin(cy, size.height() - cy);
-    p.fillPath(wholeNote({cx, cy}, qMin(1.0, room / headHeight)), Qt::black);
+    const qreal scale = qMin(1.0, room / headHeight);
+    p.fillPath(wholeNoteHead({cx, cy}, px(headWidthTw) * scale, headHeight * scale), Qt::black);
     if (spec.accidental != notes::Accidental::None) {
         const qreal left = cx - px(headWidthTw) / 2 - px(accidentalGapTw) - px(accidentalWidthTw);
         p.fillPath(accidentalSign(spec.accidental, left, cy), Qt::black);

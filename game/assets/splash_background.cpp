@@ -3,6 +3,7 @@
 #include "canvas.h"
 #include "core/twips.h"
 #include "music_font.h"
+#include "note_head.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -56,17 +57,13 @@ void drawStaffMotif(QPainter &p)
     p.setBrush(ink);
     const qreal gLine = staffTop + 3 * staffSpace + 0.5;
     p.drawPath(scaledTo(musicSymbol(symbol::gClef), 6.6 * staffSpace, {staffLeft + 6, gLine},
-                        {0, 0.626}));
+                        {0, gClefCurl}));
     const int steps[] = {0, 2, 4, 3, 5, 7, 6, 8, 9};
     const qreal bottom = staffTop + 4 * staffSpace + 0.5;
     const qreal first = staffLeft + 70, gap = (right - 20 - first) / (std::size(steps) - 1);
     for (std::size_t i = 0; i < std::size(steps); ++i) {
         const QPointF centre(first + i * gap, bottom - steps[i] * staffSpace / 2);
-        QPainterPath head;
-        head.setFillRule(Qt::OddEvenFill);
-        head.addEllipse(centre, staffSpace * 0.68, staffSpace * 0.48);
-        head.addEllipse(centre, staffSpace * 0.22, staffSpace * 0.4);
-        p.drawPath(head);
+        p.drawPath(wholeNoteHead(centre, staffSpace * 1.36, staffSpace * 0.96));
     }
 }
 

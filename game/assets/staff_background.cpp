@@ -23,8 +23,6 @@ constexpr qreal staffSpace = lineSpacing / qreal(twips::perPixel);
 constexpr qreal clefLeft = 34;
 constexpr qreal gClefHeight = 6.5 * staffSpace;
 constexpr qreal fClefHeight = 2.85 * staffSpace;
-// The G line crosses a treble clef's curl this far down its bounding box.
-constexpr qreal gClefCurl = 0.626;
 
 qreal rowCentre(int lineTw) { return twips::toPx(lineTw) + 0.5; }
 
