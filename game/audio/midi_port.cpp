@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 using namespace midi_port;
@@ -21,12 +22,15 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-// How long the first listing waits for the MIDI systems opened at
-// construction (a live JACK server answers in about 50 ms).
-constexpr auto FIRST_LISTING_WAIT = std::chrono::milliseconds(200);
+// How long the first listing waits for the JACK server to answer, counted
+// from the ports' construction: a live server answers in about 30 ms, a
+// frozen one never. Once it has answered, its ports are waited for up to
+// CREATE_WAIT.
+constexpr auto ANSWER_WAIT = std::chrono::milliseconds(150);
+constexpr auto CREATE_WAIT = std::chrono::seconds(3);
 // A system that failed to open is tried again at a listing at most this often.
 constexpr auto RETRY_INTERVAL = std::chrono::seconds(1);
-// The probe runs on the opening thread, never the UI thread, so it may wait
+// The probe runs on an opening thread, never the UI thread, so it may wait
 // long for a slow server; a frozen one only keeps that thread.
 constexpr int JACK_PROBE_LIMIT_MS = 5000;
 // Messages kept while nobody releases them; later ones are dropped.
@@ -46,12 +50,44 @@ struct RtMidiDeleter {
 };
 using RtMidiPtr = std::unique_ptr<RtMidi, RtMidiDeleter>;
 
+// One question to the JACK server at a time for the whole program; the
+// answer serves every port for a while. Never freed: opening threads may
+// still wait on it at exit.
+struct JackAnswer {
+    std::mutex lock;
+    std::condition_variable given;
+    bool asking = false;
+    std::optional<bool> alive;
+    SteadyClock::time_point at;
+};
+
+bool jack_server_answers()
+{
+    static auto *state = new JackAnswer;
+    std::unique_lock guard(state->lock);
+    if (state->alive && SteadyClock::now() - state->at < RETRY_INTERVAL)
+        return *state->alive;
+    if (state->asking) {
+        state->given.wait(guard, [] { return !state->asking; });
+        return state->alive.value_or(false);
+    }
+    state->asking = true;
+    guard.unlock();
+    const bool alive = jack_probe::query(JACK_PROBE_LIMIT_MS).has_value();
+    guard.lock();
+    state->asking = false;
+    state->alive = alive;
+    state->at = SteadyClock::now();
+    state->given.notify_all();
+    return alive;
+}
+
+// Without a server, RtMidi's JACK port would try to connect again at each
+// call, so it is only made once a server has answered.
+bool api_answers(RtMidi::Api api) { return api != RtMidi::UNIX_JACK || jack_server_answers(); }
+
 RtMidiPtr create_rtmidi(bool input, RtMidi::Api api)
 {
-    // Without a server, RtMidi's JACK port would try to connect again at each
-    // call, so it is only made once a server has answered.
-    if (api == RtMidi::UNIX_JACK && !jack_probe::query(JACK_PROBE_LIMIT_MS))
-        return nullptr;
     const std::string client = CLIENT_NAME.toStdString();
     try {
         if (input)
@@ -65,26 +101,33 @@ RtMidiPtr create_rtmidi(bool input, RtMidi::Api api)
 // One background attempt to open a MIDI system.
 struct Attempt {
     std::mutex lock;
-    std::condition_variable finished;
+    std::condition_variable progressed;
+    bool answered = false;
     bool done = false;
     bool abandoned = false;
     RtMidiPtr result;
-    SteadyClock::time_point deadline;
+    SteadyClock::time_point started;
 };
 
 std::shared_ptr<Attempt> start_attempt(bool input, RtMidi::Api api)
 {
     auto attempt = std::make_shared<Attempt>();
-    attempt->deadline = SteadyClock::now() + FIRST_LISTING_WAIT;
+    attempt->started = SteadyClock::now();
     // Detached: against a frozen JACK server it never ends.
     std::thread([attempt, input, api] {
-        auto made = create_rtmidi(input, api);
+        const bool alive = api_answers(api);
+        {
+            std::lock_guard guard(attempt->lock);
+            attempt->answered = true;
+            attempt->progressed.notify_all();
+        }
+        auto made = alive ? create_rtmidi(input, api) : nullptr;
         std::lock_guard guard(attempt->lock);
         if (attempt->abandoned)
             return;
         attempt->result = std::move(made);
         attempt->done = true;
-        attempt->finished.notify_all();
+        attempt->progressed.notify_all();
     }).detach();
     return attempt;
 }
@@ -197,8 +240,11 @@ void MidiPort::collect_apis(bool wait)
         }
         Attempt &attempt = *api->attempt;
         std::unique_lock guard(attempt.lock);
-        if (wait)
-            attempt.finished.wait_until(guard, attempt.deadline, [&] { return attempt.done; });
+        if (wait) {
+            attempt.progressed.wait_until(guard, attempt.started + ANSWER_WAIT, [&] { return attempt.answered; });
+            if (attempt.answered)
+                attempt.progressed.wait_until(guard, attempt.started + CREATE_WAIT, [&] { return attempt.done; });
+        }
         if (!attempt.done)
             continue;
         RtMidiPtr made = std::move(attempt.result);
@@ -221,7 +267,7 @@ bool MidiPort::wait_for_apis(int ms)
         if (!api->attempt)
             continue;
         std::unique_lock guard(api->attempt->lock);
-        api->attempt->finished.wait_until(guard, until, [&] { return api->attempt->done; });
+        api->attempt->progressed.wait_until(guard, until, [&] { return api->attempt->done; });
     }
     collect_apis(false);
     for (auto &api : apis_) {
