@@ -1,7 +1,6 @@
 #include "music_font.h"
 
 #include <QFont>
-#include <QHash>
 #include <QRawFont>
 
 namespace art {
@@ -17,26 +16,15 @@ QStringList &families()
     return list;
 }
 
-// Fonts by family; an invalid entry remembers a family that is not installed.
-QHash<QString, QRawFont> &fontCache()
-{
-    static QHash<QString, QRawFont> cache;
-    return cache;
-}
-
+// The family's font, or an invalid one when it is not installed.
 QRawFont rawFont(const QString &family)
 {
-    auto &cache = fontCache();
-    const auto it = cache.constFind(family);
-    if (it != cache.cend())
-        return *it;
     QFont query(family);
     query.setPixelSize(referencePixelSize);
-    QRawFont font = QRawFont::fromFont(query);
+    const QRawFont font = QRawFont::fromFont(query);
     // The font database answers with a substitute when the family is missing.
-    if (font.isValid() && font.familyName().compare(family, Qt::CaseInsensitive) != 0)
-        font = QRawFont();
-    cache.insert(family, font);
+    if (!font.isValid() || font.familyName().compare(family, Qt::CaseInsensitive) != 0)
+        return {};
     return font;
 }
 
@@ -44,11 +32,7 @@ QRawFont rawFont(const QString &family)
 
 QStringList musicFontFamilies() { return families(); }
 
-void setMusicFontFamilies(const QStringList &list)
-{
-    families() = list;
-    fontCache().clear();
-}
+void setMusicFontFamilies(const QStringList &list) { families() = list; }
 
 QPainterPath musicSymbol(char32_t symbol)
 {
