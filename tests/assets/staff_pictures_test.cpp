@@ -163,6 +163,7 @@ private slots:
     void braceJoinsTheStaves();
     void clefsSitAtTheStaffStart();
     void bassClefDotsAroundTheFLine();
+    void trebleClefBowlAroundTheGLine();
     void spriteSize_data();
     void spriteSize();
     void headAtItsNoteHeight_data();
@@ -333,6 +334,34 @@ void StaffPicturesTest::bassClefDotsAroundTheFLine()
     }
     QVERIFY(above > 0);
     QVERIFY(below > 0);
+}
+
+// The treble clef is widest across its bowl, which winds round the G line.
+void StaffPicturesTest::trebleClefBowlAroundTheGLine()
+{
+    const QImage image = art::staffBackground(1).toImage();
+    int widest = 0, first = -1, last = -1;
+    for (int y = px(1965) - 30; y < px(2925) + 30; ++y) {
+        if (isDark(image, 500, y))
+            continue;
+        int left = -1, right = -1;
+        for (int x = 23; x < 76; ++x) {
+            if (isDark(image, x, y)) {
+                left = left < 0 ? x : left;
+                right = x;
+            }
+        }
+        const int span = left < 0 ? 0 : right - left + 1;
+        if (span > widest) {
+            widest = span;
+            first = last = y;
+        } else if (span == widest) {
+            last = y;
+        }
+    }
+    QVERIFY(widest > 20);
+    QVERIFY2(qAbs((first + last) / 2.0 - px(2685)) <= 6,
+             qPrintable(QStringLiteral("widest over rows %1..%2").arg(first).arg(last)));
 }
 
 void StaffPicturesTest::spriteSize_data()
