@@ -48,19 +48,24 @@ StartupEnvironment withDefaults(StartupEnvironment env)
             const QScreen *s = QGuiApplication::primaryScreen();
             return s ? s->geometry().width() : 0;
         };
-    if (!env.showError)
-        env.showError = [](QWidget *parent, const QString &text) {
-            QMessageBox box(QMessageBox::Critical, QStringLiteral("Clefstorm"), text,
-                            QMessageBox::Ok, parent);
+    const auto boxOf = [](QMessageBox::Icon icon) {
+        return [icon](QWidget *parent, const QString &text) {
+            QMessageBox box(icon, QStringLiteral("Clefstorm"), text, QMessageBox::Ok, parent);
             box.exec();
         };
+    };
+    if (!env.showError)
+        env.showError = boxOf(QMessageBox::Critical);
+    if (!env.showInfo)
+        env.showInfo = boxOf(QMessageBox::Information);
     return env;
 }
 
 } // namespace
 
 mainFrm::mainFrm(settings::Store &settingsStore, StartupEnvironment environment)
-    : store(settingsStore)
+    : midi(settingsStore, MIDIInput1, MIDIOutput1, this)
+    , store(settingsStore)
     , env(withDefaults(std::move(environment)))
 {
     setObjectName(QStringLiteral("mainFrm"));
@@ -83,6 +88,8 @@ mainFrm::mainFrm(settings::Store &settingsStore, StartupEnvironment environment)
     playerTimer.setObjectName(QStringLiteral("playerTimer"));
     playerTimer.setInterval(300);
     myTimer.setObjectName(QStringLiteral("myTimer"));
+    MIDIInput1.setObjectName(QStringLiteral("MIDIInput1"));
+    MIDIOutput1.setObjectName(QStringLiteral("MIDIOutput1"));
 }
 
 mainFrm::~mainFrm()

@@ -1,6 +1,8 @@
 #pragma once
 // The main window: the play field, the game state and the start-up and
 // shut-down of the program.
+#include "audio/midi_mod.h"
+#include "audio/midi_port.h"
 #include "game_state.h"
 #include "game_timer.h"
 #include "settings_store.h"
@@ -25,6 +27,8 @@ struct StartupEnvironment {
     std::function<int()> screenWidth;
     // Shows a message box and waits for it (icon, text); tests may answer it.
     std::function<void(QWidget *parent, const QString &text)> showError;
+    // The same for a notice (the built-in synthesizer could not start).
+    std::function<void(QWidget *parent, const QString &text)> showInfo;
 };
 
 class mainFrm : public QMainWindow {
@@ -71,6 +75,10 @@ public:
     QTimer idleTimer;
     QTimer playerTimer;
     GameTimer myTimer;
+    MIDIInput MIDIInput1;
+    MIDIOutput MIDIOutput1;
+    // The MIDI state and device procedures.
+    midiMod midi;
 
     QMenu *fileMnu;
     QMenu *helpMnu;
@@ -96,6 +104,7 @@ private:
     void idleTimer_Timer();
     void show_about();
     void Form_Unload();
+    void start_audio();
 
     settings::Store &store;
     StartupEnvironment env;

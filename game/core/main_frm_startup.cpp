@@ -2,6 +2,7 @@
 #include "main_frm.h"
 
 #include "about_frm.h"
+#include "audio/audio_engine.h"
 #include "clock.h"
 #include "game_settings.h"
 #include "twips.h"
@@ -39,6 +40,7 @@ bool mainFrm::Form_Load()
         return false;
     }
 
+    start_audio();
     splashFrm = std::make_unique<aboutFrm>(this);
     splashFrm->show();
     splashFrm->raise();
@@ -64,10 +66,18 @@ bool mainFrm::Form_Load()
 
     do_progress(QStringLiteral("Setting up notes..."));
     set_notes();
+    midi.load_settings();
     read_player_settings(store, state);
 
     clueItem->setEnabled(state.USE_CLUES);
     nameLbl->setText(state.player_name);
+    midi.open_midi_in();
+    midi.open_midi_out();
+    try {
+        midi.send_patch();
+    } catch (const MidiError &) {
+        // Only a device that failed to open can refuse it, and that was reported.
+    }
 
     splashFrm.reset();
     pause(1000);
@@ -104,4 +114,15 @@ void mainFrm::Form_Unload()
     if (unloaded)
         return;
     unloaded = true;
+    midi.close_devices();
+}
+
+// The synthesizer loads its sound font and opens its output in the
+// background while start-up goes on; if it cannot, the user hears why once.
+void mainFrm::start_audio()
+{
+    AudioEngine &engine = AudioEngine::instance();
+    connect(&engine, &AudioEngine::synthUnavailable, this,
+            [this](const QString &message) { env.showInfo(this, message); });
+    engine.start();
 }

@@ -1,3 +1,4 @@
+#include "audio/audio_engine.h"
 #include "core/about_frm.h"
 #include "core/game_timer.h"
 #include "core/line_shape.h"
@@ -43,9 +44,18 @@ class MainFrmTest : public QObject {
     std::unique_ptr<settings::Store> store;
     int storeCount = 0;
 
+    QStringList notices;
+
+    StartupEnvironment testEnvironment(int screenWidth = 1024)
+    {
+        return StartupEnvironment{[screenWidth] { return screenWidth; },
+                                  [this](QWidget *, const QString &t) { notices << t; },
+                                  [this](QWidget *, const QString &t) { notices << t; }};
+    }
+
     std::unique_ptr<mainFrm> loaded(VirtualClock &)
     {
-        auto w = std::make_unique<mainFrm>(*store);
+        auto w = std::make_unique<mainFrm>(*store, testEnvironment());
         if (!w->Form_Load())
             return nullptr;
         return w;
@@ -56,6 +66,11 @@ private slots:
     {
         art::installFontSubstitutions();
         qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+        // A sound font that is not there: the synthesizer cannot start, and
+        // the player is told so once.
+        AudioEngine::Options o = AudioEngine::instance().options();
+        o.soundFont = home.filePath(QStringLiteral("missing.sf2"));
+        AudioEngine::instance().setOptions(o);
     }
     void init() { store = std::make_unique<settings::Store>(QStringLiteral("mainfrm-%1").arg(++storeCount)); }
     void cleanup() { store.reset(); }
@@ -65,7 +80,7 @@ private slots:
         VirtualClock clock;
         QStringList seen;
         QList<bool> mainVisible;
-        mainFrm w(*store);
+        mainFrm w(*store, testEnvironment());
         clock.onSleep = [&](int) {
             seen << (w.splash() ? w.splash()->userLb->text() : QStringLiteral("<no splash>"));
             mainVisible << w.isVisible();
@@ -118,14 +133,29 @@ private slots:
         QCOMPARE(w->nameLbl->text(), QStringLiteral("Ada"));
     }
 
+    void aMissingSoundFontIsToldOnceAndTheGameGoesOn()
+    {
+        VirtualClock clock;
+        notices.clear();
+        auto w = loaded(clock);
+        QVERIFY(w);
+        QTRY_COMPARE(notices.size(), 1);
+        QVERIFY2(notices[0].contains(QStringLiteral("will not")), qPrintable(notices[0]));
+        QTest::qWait(50);
+        QCOMPARE(notices.size(), 1);
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->midi.midi_out_failed);
+    }
+
     void aNarrowScreenEndsAtOnce()
     {
         store->writeInt(settings::keys::FREQUENCY, 40);
         VirtualClock clock;
-        QString shown;
-        mainFrm w(*store, StartupEnvironment{[] { return 799; },
-                                             [&](QWidget *, const QString &t) { shown = t; }});
+        mainFrm w(*store, testEnvironment(799));
+        notices.clear();
         QVERIFY(!w.Form_Load());
+        QCOMPARE(notices.size(), 1);
+        const QString shown = notices.value(0);
         QCOMPARE(shown, QStringLiteral(
             "Your computer's screen resolution must be set to a minimum of 800 * 600  to use this "
             "program.  Please change this settings before using this program!"));
