@@ -17,6 +17,7 @@ JackCapture::JackCapture(const QString &clientName, int seconds)
     const auto capacity = std::size_t(jack_get_sample_rate(client_)) * std::size_t(seconds);
     for (auto &channel : channels_)
         channel.assign(capacity, 0.0f);
+    cycles_.resize(capacity / 32);
     ports_[0] = jack_port_register(client_, "in_l", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
     ports_[1] = jack_port_register(client_, "in_r", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
     jack_set_process_callback(client_, &JackCapture::process, this);
@@ -37,9 +38,15 @@ JackCapture::~JackCapture()
 int JackCapture::process(uint32_t frames, void *self)
 {
     auto *capture = static_cast<JackCapture *>(self);
+    const qint64 cycleStart = jack_last_frame_time(capture->client_);
     if (capture->firstFrameTime_.load(std::memory_order_relaxed) < 0)
-        capture->firstFrameTime_.store(jack_last_frame_time(capture->client_), std::memory_order_release);
+        capture->firstFrameTime_.store(cycleStart, std::memory_order_release);
     const qint64 at = capture->written_.load(std::memory_order_relaxed);
+    const std::size_t cycle = capture->cycleCount_.load(std::memory_order_relaxed);
+    if (cycle < capture->cycles_.size()) {
+        capture->cycles_[cycle] = {cycleStart, at};
+        capture->cycleCount_.store(cycle + 1, std::memory_order_release);
+    }
     const auto room = qint64(capture->channels_[0].size()) - at;
     const auto n = std::min<qint64>(frames, std::max<qint64>(room, 0));
     for (int c = 0; c < 2; ++c) {
@@ -80,6 +87,18 @@ bool JackCapture::connected(const QString &port, const QString &other) const
         found = found || other == QString::fromUtf8(*link);
     jack_free(links);
     return found;
+}
+
+qint64 JackCapture::indexAt(qint64 frameTime) const
+{
+    const std::size_t count = cycleCount_.load(std::memory_order_acquire);
+    const auto end = cycles_.begin() + std::ptrdiff_t(count);
+    auto after = std::upper_bound(cycles_.begin(), end, frameTime,
+                                  [](qint64 t, const Cycle &c) { return t < c.frameTime; });
+    if (after == cycles_.begin())
+        return frameTime - firstFrameTime();
+    const Cycle &holder = *(after - 1);
+    return holder.index + (frameTime - holder.frameTime);
 }
 
 qint64 JackCapture::frameTimeNow() const

@@ -30,8 +30,10 @@ public:
     // The JACK frame time now, and that of recorded frame 0.
     qint64 frameTimeNow() const;
     qint64 firstFrameTime() const { return firstFrameTime_.load(std::memory_order_acquire); }
-    // The recorded frame index that plays at JACK frame time t.
-    qint64 indexAt(qint64 frameTime) const { return frameTime - firstFrameTime(); }
+    // The recorded frame index that belongs to JACK frame time t, counted
+    // from the start of the cycle that holds t (frame times may jump when
+    // the server falls behind).
+    qint64 indexAt(qint64 frameTime) const;
 
     // Root mean square and peak of both channels over frames [from, to).
     double rms(qint64 from, qint64 to) const;
@@ -51,6 +53,12 @@ private:
     jack_client_t *client_ = nullptr;
     jack_port_t *ports_[2] = {nullptr, nullptr};
     std::vector<float> channels_[2];
+    struct Cycle {
+        qint64 frameTime;
+        qint64 index;
+    };
+    std::vector<Cycle> cycles_;
+    std::atomic<std::size_t> cycleCount_ {0};
     std::atomic<qint64> written_ {0};
     std::atomic<qint64> firstFrameTime_ {-1};
 };
