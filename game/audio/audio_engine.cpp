@@ -71,6 +71,18 @@ QString freeJackClientName(const QString &base)
     return name;
 }
 
+void quietAlsa(const char *, int, const char *, int, const char *, ...) {}
+
+// alsa-lib prints its own complaints to stderr when there is no sound card;
+// a failed output is reported once, in words, by the engine instead.
+void silenceAlsaErrors()
+{
+    using Handler = void (*)(const char *, int, const char *, int, const char *, ...);
+    using SetHandler = int (*)(Handler);
+    if (const auto set = reinterpret_cast<SetHandler>(dlsym(RTLD_DEFAULT, "snd_lib_error_set_handler")))
+        set(quietAlsa);
+}
+
 // FluidSynth's SDL2 driver needs SDL's audio part started by the program.
 // The library comes with FluidSynth, so it is looked up rather than linked.
 bool startSdlAudio()
@@ -238,6 +250,7 @@ bool AudioEngine::Core::openFirstDriver(const QStringList &drivers)
 QString AudioEngine::Core::startUp()
 {
     silenceFluidLog();
+    silenceAlsaErrors();
     jack_probe::forbidServerStart();
     QStringList drivers;
     int streamRate = options.sampleRate;

@@ -1,9 +1,25 @@
 // The output stream closes after some silence and opens again for the next
-// sound. Runs on ALSA's "null" device, which needs no sound card.
+// sound; without a soundfont the effects still play. Runs on ALSA's "null"
+// device, which needs no sound card.
 #include "audio/audio_engine.h"
 #include "audio/wave_sound.h"
 
+#include <QSignalSpy>
+#include <QTemporaryFile>
 #include <QtTest>
+
+namespace {
+
+std::shared_ptr<const Pcm> shortTone()
+{
+    auto tone = std::make_shared<Pcm>();
+    tone->sampleRate = 22050;
+    tone->channels = 1;
+    tone->samples = QList<float>(2205, 0.3f);
+    return tone;
+}
+
+} // namespace
 
 class AudioEngineIdleTest : public QObject {
     Q_OBJECT
@@ -19,6 +35,9 @@ private slots:
         engine.start();
         QVERIFY(engine.waitReady(15000));
         QCOMPARE(engine.driverName(), QStringLiteral("alsa"));
+        QVERIFY(junk.open());
+        junk.write(QByteArray("RIFF\x10\0\0\0sfbkLIST\x04\0\0\0INFO", 24));
+        junk.flush();
     }
 
     void cleanupTestCase() { AudioEngine::instance().shutdown(); }
@@ -50,14 +69,48 @@ private slots:
     {
         AudioEngine &engine = AudioEngine::instance();
         QTRY_VERIFY_WITH_TIMEOUT(!engine.streamOpen(), 5000);
-        auto tick = std::make_shared<Pcm>();
-        tick->sampleRate = 22050;
-        tick->channels = 1;
-        tick->samples = QList<float>(2205, 0.3f);
-        engine.playEffect(tick);
+        engine.playEffect(shortTone());
         QTRY_VERIFY_WITH_TIMEOUT(engine.streamOpen(), 2000);
         QTRY_VERIFY_WITH_TIMEOUT(!engine.streamOpen(), 5000);
     }
+
+    // Last: it leaves the engine without its soundfont.
+    void withoutASoundFontTheUserIsToldAndEffectsStillPlay_data()
+    {
+        QTest::addColumn<QString>("font");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no such file")
+            << "/nonexistent/Missing.sf2"
+            << "No General MIDI sound font was found, so notes will not sound. "
+               "Install the package timgm6mb-soundfont to hear them.";
+        QTest::newRow("not a sound font") << junk.fileName()
+                                          << QString("The sound font %1 could not be loaded, so notes will not sound.")
+                                                 .arg(junk.fileName());
+    }
+    void withoutASoundFontTheUserIsToldAndEffectsStillPlay()
+    {
+        QFETCH(QString, font);
+        QFETCH(QString, message);
+        AudioEngine &engine = AudioEngine::instance();
+        engine.shutdown();
+        AudioEngine::Options options = engine.options();
+        options.soundFont = font;
+        engine.setOptions(options);
+        QSignalSpy unavailable(&engine, &AudioEngine::synthUnavailable);
+        engine.start();
+        QVERIFY(!engine.waitReady(15000));
+        QVERIFY(engine.outputReady());
+        QTRY_COMPARE(unavailable.count(), 1);
+        QCOMPARE(unavailable.at(0).at(0).toString(), message);
+        engine.sendShort(0x90, 60, 100);
+        QTRY_VERIFY_WITH_TIMEOUT(!engine.streamOpen(), 5000);
+        engine.playEffect(shortTone());
+        QTRY_VERIFY_WITH_TIMEOUT(engine.streamOpen(), 2000);
+        QCOMPARE(unavailable.count(), 1);
+    }
+
+private:
+    QTemporaryFile junk {QDir::tempPath() + "/clefstorm-XXXXXX.sf2"};
 };
 
 QTEST_GUILESS_MAIN(AudioEngineIdleTest)

@@ -76,9 +76,10 @@ private slots:
         QCOMPARE(mono.left[10], 0.75f);
         QCOMPARE(mono.right[10], 0.75f);
 
-        player.start(constant(48000, 2, 100, {0.25f, -0.5f}));
+        EffectPlayer stereoPlayer;
+        stereoPlayer.start(constant(48000, 2, 100, {0.25f, -0.5f}));
         Stream stereo(50);
-        stereo.mix(player, 48000, 50);
+        stereo.mix(stereoPlayer, 48000, 50);
         QCOMPARE(stereo.left[10], 0.25f);
         QCOMPARE(stereo.right[10], -0.5f);
     }
@@ -96,28 +97,45 @@ private slots:
         QCOMPARE(out.left, (std::vector<float> {0.0f, 0.5f, 1.0f, 0.5f, 0.0f, 0.0f}));
     }
 
-    void aNewEffectCutsOffThePlayingOne()
+    void aNewEffectCutsOffThePlayingOneWithAShortFade()
     {
         EffectPlayer player;
         player.start(constant(48000, 1, 48000, {0.5f}));
-        Stream out(1000);
-        out.mix(player, 48000, 100);
-        player.start(constant(48000, 1, 200, {-0.25f}));
+        Stream before(1000);
+        before.mix(player, 48000, 100);
+        player.start(constant(48000, 1, 2000, {-0.25f}));
         Stream after(1000);
-        after.mix(player, 48000, 100);
-        QCOMPARE(after.left[0], -0.25f);
-        QCOMPARE(after.soundingFrames(), 200);
+        after.mix(player, 48000, 100);   // the fade spans two periods
+        const int fade = int(EffectPlayer::kFadeSeconds * 48000);
+        QCOMPARE(after.left[0], 0.25f);
+        QVERIFY(after.left[50] > after.left[99]);
+        QVERIFY(after.left[99] > after.left[101]);
+        QVERIFY(after.left[fade - 1] > -0.25f);
+        QCOMPARE(after.left[fade], -0.25f);
+        QCOMPARE(after.left[999], -0.25f);
+    }
+
+    void stopFadesOutAndThenLeavesSilence()
+    {
+        EffectPlayer player;
+        player.start(constant(48000, 2, 48000, {0.5f, 0.5f}));
+        Stream before(500);
+        before.mix(player, 48000, 64);
+        player.stop();
+        Stream after(1000);
+        after.mix(player, 48000, 64);
+        QCOMPARE(after.left[0], 0.5f);
+        QCOMPARE(after.soundingFrames(), int(EffectPlayer::kFadeSeconds * 48000));
         QVERIFY(!player.active());
     }
 
-    void stopAndEmptySoundsLeaveTheStreamAlone()
+    void emptyAndMissingSoundsPlayNothing()
     {
         EffectPlayer player;
-        player.start(constant(48000, 1, 1000, {0.5f}));
-        player.stop();
         player.start(std::make_shared<Pcm>());
         QVERIFY(!player.active());
         player.start(nullptr);
+        QVERIFY(!player.active());
         Stream out(100);
         out.mix(player, 48000, 100);
         QCOMPARE(out.soundingFrames(), 0);
