@@ -104,6 +104,7 @@ struct AudioEngine::Core {
     bool wakeRequested = false;
     bool stopping = false;
     bool finished = false;       // start-up done, whatever its outcome
+    bool exited = false;         // the thread has freed everything
 
     // Read from any thread.
     std::atomic<bool> synthOk {false};
@@ -348,6 +349,9 @@ void AudioEngine::Core::run(AudioEngine *engine)
     }
     serve();
     tearDown();
+    std::lock_guard guard(lock);
+    exited = true;
+    changed.notify_all();
 }
 
 AudioEngine &AudioEngine::instance()
@@ -510,7 +514,7 @@ void AudioEngine::shutdown()
     // holding the program up; it owns its share of the core.
     std::unique_lock guard(core->lock);
     const bool done = core->changed.wait_for(guard, std::chrono::milliseconds(kShutdownWaitMs),
-                                             [&] { return core->finished; });
+                                             [&] { return core->exited; });
     guard.unlock();
     if (done)
         core->thread.join();

@@ -107,7 +107,8 @@ struct FanfareNote {
     double start;
     double length;
     int note;
-    double pan;   // 0 left .. 1 right
+    double pan;    // 0 left .. 1 right
+    double gain;   // the melody stands out; the chord's four voices share
 };
 
 // 103: a short rising fanfare ending on a held major chord, in stereo.
@@ -116,9 +117,9 @@ Signal fanfare()
     constexpr int rate = 22050, frames = 42752;
     const double end = double(frames) / rate;
     const std::vector<FanfareNote> notes = {
-        {0.00, 0.13, 67, 0.5}, {0.14, 0.13, 72, 0.5}, {0.28, 0.13, 76, 0.5}, {0.42, 0.26, 79, 0.5},
-        {0.70, 0.12, 76, 0.5}, {0.84, end - 0.84, 84, 0.5},
-        {0.84, end - 0.84, 79, 0.25}, {0.84, end - 0.84, 76, 0.75}, {0.84, end - 0.84, 72, 0.4},
+        {0.00, 0.13, 67, 0.5, 1.6}, {0.14, 0.13, 72, 0.5, 1.6}, {0.28, 0.13, 76, 0.5, 1.6},
+        {0.42, 0.26, 79, 0.5, 1.6}, {0.70, 0.12, 76, 0.5, 1.6}, {0.84, end - 0.84, 84, 0.5, 0.7},
+        {0.84, end - 0.84, 79, 0.25, 0.6}, {0.84, end - 0.84, 76, 0.75, 0.6}, {0.84, end - 0.84, 72, 0.4, 0.6},
     };
     Signal out(static_cast<std::size_t>(frames) * 2, 0.0f);
     for (const FanfareNote &n : notes) {
@@ -132,9 +133,9 @@ Signal fanfare()
             const double vibrato = held ? 0.004 * std::sin(kTwoPi * 5.5 * t) * std::min(1.0, t / 0.3) : 0.0;
             const double phase = kTwoPi * f * (t + vibrato / (kTwoPi * 5.5));
             const double level = held ? envelope(t, n.length, 0.03, 0.9, 0.35) : envelope(t, n.length, 0.01, 0.3, 0.03);
-            const double v = 0.16 * brass(phase, 8, rate / 2.0, f) * level;
-            out[2 * static_cast<std::size_t>(i)] += static_cast<float>(v * (1.0 - n.pan) * 2.0 * 0.7);
-            out[2 * static_cast<std::size_t>(i) + 1] += static_cast<float>(v * n.pan * 2.0 * 0.7);
+            const double v = n.gain * brass(phase, 8, rate / 2.0, f) * level;
+            out[2 * static_cast<std::size_t>(i)] += static_cast<float>(v * (1.0 - n.pan));
+            out[2 * static_cast<std::size_t>(i) + 1] += static_cast<float>(v * n.pan);
         }
     }
     return out;
