@@ -252,7 +252,6 @@ QString AudioEngine::Core::startUp()
 {
     silenceFluidLog();
     silenceAlsaErrors();
-    jack_probe::forbidServerStart();
     QStringList drivers;
     int streamRate = options.sampleRate;
     const bool mayUseJack = options.driver.isEmpty() || options.driver == QLatin1String("jack");
@@ -381,6 +380,9 @@ void AudioEngine::start()
 {
     if (core_)
         return;
+    // Here rather than on the engine thread: the environment is changed
+    // before any other thread may read it.
+    jack_probe::forbidServerStart();
     core_ = std::make_shared<Core>();
     core_->options = options_;
     core_->pendingProgram.fill(-1);
