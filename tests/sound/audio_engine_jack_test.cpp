@@ -99,24 +99,11 @@ private slots:
 
     void aProgramChangeChangesTheTimbre()
     {
-        AudioEngine &engine = AudioEngine::instance();
-        const int rate = capture->sampleRate();
-        std::vector<std::vector<double>> profiles;
-        for (int program : {0, 80}) {   // acoustic grand piano, square lead
-            engine.sendShort(0xC2, quint8(program), 0);
-            const qint64 start = capture->frames();
-            engine.sendShort(0x92, 60, 100);
-            QVERIFY(capture->waitFor(start + rate * 6 / 10));
-            engine.sendShort(0x92, 60, 0);
-            const auto samples = capture->mono(start + rate / 10, start + rate / 2);
-            profiles.push_back(partials(samples, rate, 261.63, 8));
-            QVERIFY(capture->rms(start + rate / 10, start + rate / 2) > kAudible);
-            QVERIFY(capture->waitFor(capture->frames() + 2 * rate));
-        }
-        double distance = 0;
-        for (std::size_t k = 0; k < profiles[0].size(); ++k)
-            distance += std::abs(profiles[0][k] - profiles[1][k]);
-        QVERIFY2(distance > 0.3, qPrintable(QString::number(distance)));
+        const auto piano = timbre(2, 0);
+        const auto square = timbre(2, 80);
+        QVERIFY2(distance(piano, square) > 0.3, qPrintable(QString::number(distance(piano, square))));
+        const auto squareAgain = timbre(3, 80);
+        QVERIFY2(distance(square, squareAgain) < 0.1, qPrintable(QString::number(distance(square, squareAgain))));
     }
 
     void aWaitingSoundIsHeardWholeWhileTheCallerIsBlocked()
@@ -185,7 +172,53 @@ private slots:
         QVERIFY(capture->waitFor(capture->frames() + 2 * rate));
     }
 
+    // Last, as it starts the engine afresh.
+    void aProgramChangeSentBeforeReadyIsKept()
+    {
+        AudioEngine &engine = AudioEngine::instance();
+        const auto square = timbre(4, 80);
+        engine.shutdown();
+        engine.start();
+        engine.sendShort(0xC5, 80, 0);
+        engine.sendShort(0x95, 64, 100);   // a note this early is dropped
+        QVERIFY(engine.waitReady(15000));
+        QVERIFY(capture->connectFrom(engine.jackOutputPorts()));
+        const qint64 start = capture->frames();
+        QVERIFY(capture->waitFor(start + capture->sampleRate() / 2));
+        QVERIFY(capture->peak(start, start + capture->sampleRate() / 2) < kSilent);
+        const auto queued = timbre(5, 80, false);
+        QVERIFY2(distance(square, queued) < 0.1, qPrintable(QString::number(distance(square, queued))));
+    }
+
 private:
+    // The partial profile of middle C on channel after a program change
+    // there, captured from the engine's ports.
+    std::vector<double> timbre(int channel, int program, bool sendProgram = true)
+    {
+        AudioEngine &engine = AudioEngine::instance();
+        const int rate = capture->sampleRate();
+        if (sendProgram)
+            engine.sendShort(quint8(0xC0 + channel), quint8(program), 0);
+        const qint64 start = capture->frames();
+        engine.sendShort(quint8(0x90 + channel), 60, 100);
+        capture->waitFor(start + rate * 6 / 10);
+        engine.sendShort(quint8(0x90 + channel), 60, 0);
+        const double level = capture->rms(start + rate / 10, start + rate / 2);
+        auto profile = partials(capture->mono(start + rate / 10, start + rate / 2), rate, 261.63, 8);
+        capture->waitFor(capture->frames() + 2 * rate);
+        if (level < kAudible)
+            profile.assign(profile.size(), 0.0);
+        return profile;
+    }
+
+    static double distance(const std::vector<double> &a, const std::vector<double> &b)
+    {
+        double sum = 0;
+        for (std::size_t k = 0; k < a.size(); ++k)
+            sum += std::abs(a[k] - b[k]);
+        return sum;
+    }
+
     std::unique_ptr<JackCapture> capture;
 };
 
