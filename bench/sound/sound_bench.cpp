@@ -137,6 +137,15 @@ int idle(int seconds)
                 qPrintable(engine.driverName()), seconds, 100.0 * cpu / (double(wall.elapsed()) / 1000.0),
                 engine.streamOpen() ? "yes" : "no", statusField("VmRSS:").constData(),
                 statusField("VmHWM:").constData());
+    if (!engine.streamOpen()) {
+        QElapsedTimer reopening;
+        reopening.start();
+        engine.sendShort(0x90, 60, 100);
+        while (!engine.streamOpen() && reopening.elapsed() < 5000)
+            QThread::usleep(100);
+        std::printf("idle: a note reopened the stream in %.2f ms\n", double(reopening.nsecsElapsed()) / 1e6);
+        engine.sendShort(0x90, 60, 0);
+    }
     return 0;
 }
 
