@@ -8,6 +8,6 @@ target_sources(clefstorm_model PRIVATE
 # Platform: the one output stream carrying the synthesizer and the effects.
 target_sources(clefstorm_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/audio_engine.cpp ${CMAKE_CURRENT_LIST_DIR}/audio_engine.h)
-# Windows layer: play_wave shows its errors in a message box.
+# Window layer: play_wave shows its errors in a message box.
 target_sources(clefstorm_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/play_wave.cpp ${CMAKE_CURRENT_LIST_DIR}/play_wave.h)
