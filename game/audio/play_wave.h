@@ -17,7 +17,8 @@ struct GameState;
 void play_wave(const GameState &state, qint16 id, bool wait);
 
 // The built-in sounds, decoded on first use and kept for the life of the
-// program (an effect still playing keeps its samples alive anyway).
+// program (an effect still playing keeps its samples alive anyway). Used on
+// the UI thread only.
 class WaveBank {
 public:
     using Result = std::variant<std::shared_ptr<const Pcm>, WaveError>;
