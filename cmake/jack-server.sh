@@ -14,7 +14,7 @@ start)
     >"$pidfile.log" 2>&1 </dev/null &
   echo $! >"$pidfile"
   for _ in $(seq 1 100); do
-    if jack_wait -s "$name" -c 2>/dev/null | grep -q running; then
+    if jack_wait -s "$name" -c 2>/dev/null | grep -qx running; then
       echo "JACK server $name running (pid $(cat "$pidfile"))"
       exit 0
     fi

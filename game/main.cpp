@@ -1,4 +1,5 @@
 #include "assets/pictures.h"
+#include "audio/jack_probe.h"
 #include "core/main_frm.h"
 #include "core/settings_store.h"
 #include "startup_probe.h"
@@ -7,6 +8,8 @@
 
 int main(int argc, char **argv)
 {
+    // Before any thread exists: nothing may start a JACK server by surprise.
+    jack_probe::forbidServerStart();
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Clefstorm"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.clefstorm.Clefstorm"));

@@ -25,7 +25,7 @@ export JACK_DEFAULT_SERVER=startup-bench-$$
 start_jack() {
   jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 >/dev/null 2>&1 &
   jack=$!
-  for _ in $(seq 1 100); do jack_wait -s "$JACK_DEFAULT_SERVER" -c 2>/dev/null | grep -q running && return; sleep 0.05; done
+  for _ in $(seq 1 100); do jack_wait -s "$JACK_DEFAULT_SERVER" -c 2>/dev/null | grep -qx running && return; sleep 0.05; done
   echo "JACK server did not start" >&2; exit 1
 }
 start_pulse() {

@@ -40,7 +40,10 @@ void silentErrors(const char *) {}
 
 void forbidServerStart()
 {
-    setenv("JACK_NO_START_SERVER", "1", 1);
+    // Changing the environment races with threads reading it, so only the
+    // first call (from main, before any thread) ever writes.
+    if (!std::getenv("JACK_NO_START_SERVER"))
+        setenv("JACK_NO_START_SERVER", "1", 1);
 }
 
 std::optional<ServerInfo> query(int timeoutMs)
