@@ -168,6 +168,17 @@ int find_port(RtMidi &rt, const std::string &name)
 
 } // namespace
 
+QStringList midi_port::display_names(const QList<SeenPort> &ports)
+{
+    QStringList names;
+    for (const SeenPort &port : ports) {
+        const auto same = std::count_if(ports.begin(), ports.end(),
+                                        [&](const SeenPort &other) { return other.name == port.name; });
+        names.append(same > 1 ? QStringLiteral("%1 (%2)").arg(port.name, port.system) : port.name);
+    }
+    return names;
+}
+
 MidiError::MidiError(const QString &description)
     : text(description)
     , utf8(description.toUtf8())
@@ -292,14 +303,12 @@ void MidiPort::refresh()
                 fresh.push_back({text_of(raw), a, raw});
         }
     }
-    // A device seen through two systems gets the system's name after it.
-    for (Entry &entry : fresh) {
-        const auto same = std::count_if(fresh.begin(), fresh.end(),
-                                        [&](const Entry &other) { return other.raw == entry.raw; });
-        if (same > 1)
-            entry.name += QStringLiteral(" (%1)").arg(
-                text_of(RtMidi::getApiDisplayName(apis_[entry.api]->id)));
-    }
+    QList<midi_port::SeenPort> seen;
+    for (const Entry &entry : fresh)
+        seen.append({entry.name, text_of(RtMidi::getApiDisplayName(apis_[entry.api]->id))});
+    const QStringList names = midi_port::display_names(seen);
+    for (std::size_t i = 0; i < fresh.size(); ++i)
+        fresh[i].name = names[static_cast<qsizetype>(i)];
     entries = std::move(fresh);
     listed = true;
 }

@@ -9,6 +9,8 @@
 // 7 send the message set in status/data1/data2). Failures raise MidiError.
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QList>
 #include <QByteArray>
 #include <exception>
 #include <memory>
@@ -37,6 +39,15 @@ inline const QString INPUT_PORT_NAME = QStringLiteral("Clefstorm In");
 inline const QString OUTPUT_PORT_NAME = QStringLiteral("Clefstorm Out");
 inline const QString SYNTH_NAME = QStringLiteral("Built-in Synthesizer");
 enum Action { OPEN = 1, CLOSE = 2, START = 4, STOP = 5, RELEASE = 6, SEND = 7 };
+
+// A port as a MIDI system lists it, and that system's name ("ALSA", "Jack").
+struct SeenPort {
+    QString name;
+    QString system;
+};
+// The names the device list shows: a port's own name, with its system's
+// name after it only where two systems list the same name.
+QStringList display_names(const QList<SeenPort> &ports);
 } // namespace midi_port
 
 // What the input and the output share: the device list and the open port.

@@ -82,7 +82,11 @@ QString output_position(Rig &rig, const PeerIn &sink)
 class MidiFrmTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QVERIFY(wait_for_jack_server()); }
+    void initTestCase()
+    {
+        isolate_settings();
+        QVERIFY(wait_for_jack_server());
+    }
     void windowIsFixedModalDialogWithoutCloseBox();
     void controlsSitWhereTheTableSays_data();
     void controlsSitWhereTheTableSays();
@@ -96,6 +100,7 @@ private slots:
     void channelTenStoresNineAndTestNoteUsesIt();
     void sliderMovedToTopShowsStoresAndSetsVelocity();
     void firstOutputEntryReopensOnSynthesizerAtOnce();
+    void listingErrorShowsOverTheWindowAndLeavesItOpen();
     void closingReopensBothDevices_data();
     void closingReopensBothDevices();
 };
@@ -236,7 +241,7 @@ void MidiFrmTest::tickingMidiInStoresItAndEnablesInputControls()
     const QList<QWidget *> dependent {child(frm.get(), "midiThruChk"), child(frm.get(), "inCbo"),
                                       child(frm.get(), "channelOpt15"), child(frm.get(), "volumeSld")};
     for (bool ticked : {true, false}) {
-        QTest::mouseClick(use, Qt::LeftButton, {}, QPoint(5, use->height() / 2));
+        use->click();
         QCOMPARE(use->isChecked(), ticked);
         QCOMPARE(rig.mod.use_midi, ticked);
         QCOMPARE(rig.store.read(settings::MIDI, "USE_MIDI", "unset"), settings::boolText(ticked));
@@ -252,7 +257,8 @@ void MidiFrmTest::tickingThroughStoresIt()
     auto frm = rig.open_window();
     QVERIFY(frm);
     auto *thru = child<QCheckBox>(frm.get(), "midiThruChk");
-    QTest::mouseClick(thru, Qt::LeftButton, {}, QPoint(5, thru->height() / 2));
+    QVERIFY(thru->isEnabled());
+    thru->click();
     QVERIFY(rig.mod.midi_thru);
     QCOMPARE(rig.store.read(settings::MIDI, "MIDI_THRU", "unset"), QStringLiteral("True"));
 }
@@ -320,7 +326,7 @@ void MidiFrmTest::channelTenStoresNineAndTestNoteUsesIt()
     QVERIFY(frm);
     auto *ten = child<QRadioButton>(frm.get(), "channelOpt9");
     QCOMPARE(ten->text(), QStringLiteral("10"));
-    QTest::mouseClick(ten, Qt::LeftButton, {}, QPoint(5, ten->height() / 2));
+    ten->click();
     QCOMPARE(rig.mod.midi_channel, 9);
     QCOMPARE(rig.store.read(settings::MIDI, "MIDI_CHANNEL", "unset"), QStringLiteral("9"));
     // No program change goes out on the new channel until the next patch.
@@ -377,6 +383,26 @@ void MidiFrmTest::firstOutputEntryReopensOnSynthesizerAtOnce()
     QCOMPARE(rig.out.handle(), 1);
     QVERIFY(frm->isVisible());
     QVERIFY(!QApplication::overrideCursor());
+}
+
+void MidiFrmTest::listingErrorShowsOverTheWindowAndLeavesItOpen()
+{
+    PeerOut source;
+    QWidget mainWindow;
+    Rig rig;
+    rig.mod.set_window(&mainWindow);
+    rig.mod.device_in = 3;
+    BoxWatcher boxes;
+    auto frm = rig.open_window();
+    QVERIFY(frm);
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].caption, QStringLiteral("Midi In Open Error!"));
+    QCOMPARE(boxes.boxes[0].parent, frm.get());
+    QVERIFY(frm->isVisible());
+    QCOMPARE(child<QComboBox>(frm.get(), "inCbo")->count(), 1);
+    QCOMPARE(rig.store.read(settings::MIDI, "DEVICE_IN", "unset"), QStringLiteral("unset"));
+    frm.reset();
+    QCOMPARE(rig.mod.window(), &mainWindow);
 }
 
 void MidiFrmTest::closingReopensBothDevices_data()

@@ -51,7 +51,11 @@ QStringList sorted(QStringList names)
 class MidiModTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QVERIFY(wait_for_jack_server()); }
+    void initTestCase()
+    {
+        isolate_settings();
+        QVERIFY(wait_for_jack_server());
+    }
     void noInputDeviceListsNothingAndOpensNothing();
     void noOutputDeviceStillListsTheSynthesizer();
     void listingShowsDevicesAndSelectsTheChoice();
@@ -185,6 +189,8 @@ void MidiModTest::failedOpenKeepsItsFlagUntilTheNextListing()
     PeerOut source;
     PeerIn sink;
     Rig rig;
+    QWidget mainWindow;
+    rig.mod.set_window(&mainWindow);
     BoxWatcher boxes;
     auto open = [&] { input ? rig.mod.open_midi_in() : rig.mod.open_midi_out(); };
     const bool &failed = input ? rig.mod.midi_in_failed : rig.mod.midi_out_failed;
@@ -197,6 +203,7 @@ void MidiModTest::failedOpenKeepsItsFlagUntilTheNextListing()
     QCOMPARE(boxes.boxes[0].caption, caption);
     QVERIFY(!boxes.boxes[0].text.isEmpty());
     QCOMPARE(boxes.boxes[0].icon, int(QMessageBox::Warning));
+    QCOMPARE(boxes.boxes[0].parent, &mainWindow);
     QVERIFY(failed);
     QCOMPARE(port.handle(), 0);
 

@@ -1,12 +1,14 @@
 #include "midi_peers.h"
 
-#include "audio/jack_probe.h"
 #include "audio/midi_port.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QThread>
 #include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <jack/jack.h>
 #include <rtmidi/RtMidi.h>
 
 namespace {
@@ -58,14 +60,33 @@ void PeerOut::send(const Bytes &bytes) { port->sendMessage(&bytes); }
 
 bool wait_for_jack_server(int timeoutMs)
 {
+    // Asked from another process first: a client that connects while the
+    // server is still starting can wait forever, and with it every later
+    // client of the same process.
+    const QString server = qEnvironmentVariable("JACK_DEFAULT_SERVER");
     QElapsedTimer waited;
     waited.start();
-    while (!jack_probe::query(1000)) {
+    for (;;) {
+        QProcess ask;
+        ask.start(QStringLiteral("jack_wait"), {QStringLiteral("-c"), QStringLiteral("-s"), server});
+        if (ask.waitForFinished(2000) && ask.readAllStandardOutput().trimmed() == "running")
+            break;
+        ask.kill();
+        ask.waitForFinished(500);
         if (waited.elapsed() > timeoutMs)
             return false;
         QThread::msleep(50);
     }
-    return true;
+    static jack_client_t *anchor = nullptr;
+    if (!anchor)
+        anchor = jack_client_open("midi-test-anchor", JackNoStartServer, nullptr);
+    return anchor != nullptr;
+}
+
+void isolate_settings()
+{
+    static QTemporaryDir folder;
+    qputenv("XDG_CONFIG_HOME", folder.path().toUtf8());
 }
 
 int device_of(MidiPort &port, const QString &name)
@@ -88,7 +109,7 @@ BoxWatcher::BoxWatcher()
     timer.setInterval(20);
     QObject::connect(&timer, &QTimer::timeout, [this] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            boxes.append({box->windowTitle(), box->text(), box->icon()});
+            boxes.append({box->windowTitle(), box->text(), box->icon(), box->parentWidget()});
             box->accept();
         }
     });

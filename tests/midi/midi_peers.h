@@ -15,6 +15,7 @@
 class RtMidiIn;
 class RtMidiOut;
 class MidiPort;
+class QWidget;
 
 using Bytes = std::vector<unsigned char>;
 
@@ -49,8 +50,15 @@ private:
     std::unique_ptr<RtMidiOut> port;
 };
 
-// Waits until the test JACK server answers; false after timeoutMs.
+// Waits until the test JACK server answers, then keeps one idle client of
+// this process open to the end. (The JACK client library tears its shared
+// state down when a process's last client closes, and a client being opened
+// meanwhile on another thread can crash; the tests open and close many.)
 bool wait_for_jack_server(int timeoutMs = 10000);
+
+// Points the settings store at a fresh folder, so no test sees settings
+// left by an earlier run. Call before the first store is made.
+void isolate_settings();
 
 // The device number under which a port lists a device, or -2 when not listed.
 int device_of(MidiPort &port, const QString &name);
@@ -63,6 +71,7 @@ public:
         QString caption;
         QString text;
         int icon;
+        QWidget *parent;
     };
     BoxWatcher();
     QList<Box> boxes;

@@ -66,6 +66,8 @@ private slots:
     void outputPutsExactBytesOnTheWire_data();
     void outputPutsExactBytesOnTheWire();
     void listsRealPortNamesButNotItsOwn();
+    void namesTheSystemOnlyForNamesListedTwice_data();
+    void namesTheSystemOnlyForNamesListedTwice();
     void outputDeviceMinusOneIsTheSynthesizer();
     void indexOutOfRangeRaisesError_data();
     void indexOutOfRangeRaisesError();
@@ -185,6 +187,29 @@ void MidiPortTest::listsRealPortNamesButNotItsOwn()
     QCOMPARE(out.device_count(), 1);
     out.set_device_index(0);
     QCOMPARE(out.device_name(), sink.port_name());
+}
+
+void MidiPortTest::namesTheSystemOnlyForNamesListedTwice_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("systems");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("all different") << QStringList {"Keys:in 20:0", "synth:midi_in"} << QStringList {"ALSA", "Jack"}
+                                   << QStringList {"Keys:in 20:0", "synth:midi_in"};
+    QTest::newRow("one bridged into both")
+        << QStringList {"USB Keys", "Thru", "USB Keys"} << QStringList {"ALSA", "ALSA", "Jack"}
+        << QStringList {"USB Keys (ALSA)", "Thru", "USB Keys (Jack)"};
+}
+
+void MidiPortTest::namesTheSystemOnlyForNamesListedTwice()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, systems);
+    QFETCH(QStringList, shown);
+    QList<SeenPort> ports;
+    for (int i = 0; i < names.size(); ++i)
+        ports.append({names[i], systems[i]});
+    QCOMPARE(display_names(ports), shown);
 }
 
 void MidiPortTest::outputDeviceMinusOneIsTheSynthesizer()
