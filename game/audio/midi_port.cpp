@@ -9,12 +9,14 @@
 #include <QMetaObject>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 using namespace midi_port;
 
@@ -107,6 +109,7 @@ struct Attempt {
     bool abandoned = false;
     RtMidiPtr result;
     SteadyClock::time_point started;
+    SteadyClock::time_point ended;
 };
 
 std::shared_ptr<Attempt> start_attempt(bool input, RtMidi::Api api)
@@ -127,6 +130,7 @@ std::shared_ptr<Attempt> start_attempt(bool input, RtMidi::Api api)
             return;
         attempt->result = std::move(made);
         attempt->done = true;
+        attempt->ended = SteadyClock::now();
         attempt->progressed.notify_all();
     }).detach();
     return attempt;
@@ -192,6 +196,9 @@ struct MidiPort::Api {
     std::shared_ptr<Attempt> attempt;
     RtMidiPtr rt;
     SteadyClock::time_point failed_at {};
+    // The last attempt outlasted the wait (a frozen server): the next one is
+    // not waited for, its outcome is taken at a later listing.
+    bool failed_slowly = false;
     // The last error RtMidi reported through its callback.
     QString error;
 
@@ -251,7 +258,7 @@ void MidiPort::collect_apis(bool wait)
         }
         Attempt &attempt = *api->attempt;
         std::unique_lock guard(attempt.lock);
-        if (wait) {
+        if (wait && !api->failed_slowly) {
             attempt.progressed.wait_until(guard, attempt.started + ANSWER_WAIT, [&] { return attempt.answered; });
             if (attempt.answered)
                 attempt.progressed.wait_until(guard, attempt.started + CREATE_WAIT, [&] { return attempt.done; });
@@ -259,6 +266,7 @@ void MidiPort::collect_apis(bool wait)
         if (!attempt.done)
             continue;
         RtMidiPtr made = std::move(attempt.result);
+        api->failed_slowly = attempt.ended - attempt.started > ANSWER_WAIT;
         guard.unlock();
         api->attempt.reset();
         if (!made) {
