@@ -12,8 +12,8 @@ function(cs_add_test name)
   cmake_parse_arguments(T "GUI;JACK" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
-  add_test(NAME ${name} COMMAND ${name})
   set(home ${CMAKE_BINARY_DIR}/test-home/${name})
+  add_test(NAME ${name} COMMAND bash ${CMAKE_SOURCE_DIR}/cmake/fresh-home.sh ${home} $<TARGET_FILE:${name}>)
   set(env
     "XDG_CONFIG_HOME=${home}/config"
     "XDG_DATA_HOME=${home}/data"
@@ -31,7 +31,6 @@ function(cs_add_test name)
     set(T_TIMEOUT 120)
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT})
-  file(REMOVE_RECURSE ${home})
 endfunction()
 
 # One JACK server with the dummy driver for all tests that need real MIDI and

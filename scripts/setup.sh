@@ -10,7 +10,7 @@ packages=(cmake ninja-build g++ pkg-config
   librtmidi-dev libfluidsynth-dev libjack-jackd2-dev timgm6mb-soundfont
   fonts-noto-core fonts-comic-neue)
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(xvfb xauth imagemagick jackd2 xdotool)
+  packages+=(xvfb xauth imagemagick jackd2 xdotool desktop-file-utils appstream)
 fi
 
 missing=()

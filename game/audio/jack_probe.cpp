@@ -2,6 +2,7 @@
 
 #include <jack/jack.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -20,13 +21,20 @@ struct Answer {
     std::optional<ServerInfo> info;
 };
 
+// The first client that reaches a server stays open for the life of the
+// program: the JACK library tears down its shared state when a process closes
+// its last client, and that races with the other threads opening theirs.
+std::atomic<jack_client_t *> keeper {nullptr};
+
 void ask(const std::shared_ptr<Answer> &answer)
 {
     std::optional<ServerInfo> info;
     jack_status_t status {};
     if (jack_client_t *client = jack_client_open("clefstorm-probe", JackNoStartServer, &status)) {
         info = ServerInfo {jack_get_sample_rate(client), jack_get_buffer_size(client)};
-        jack_client_close(client);
+        jack_client_t *none = nullptr;
+        if (!keeper.compare_exchange_strong(none, client))
+            jack_client_close(client);
     }
     std::lock_guard guard(answer->lock);
     answer->info = info;
