@@ -8,6 +8,7 @@
 #include "midi_mod.h"
 #include "midi_port.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -106,6 +107,10 @@ void midiFrm::build()
                            QStringLiteral("Check here if using and external keyboard"));
     midiThruChk = with_text(place<QCheckBox>(midiFrame, QStringLiteral("midiThruChk"), 225, 600, 1365, 240),
                             QStringLiteral("Midi &Through"), QStringLiteral("Check here to enable Midi Through"));
+    // The captions are wider in this desktop's font than the boxes were made
+    // for; the boxes grow to show them whole.
+    for (QCheckBox *box : {usemidiChk, midiThruChk})
+        box->resize(std::max(box->width(), box->sizeHint().width()), box->height());
     midiLbl = label(midiFrame, QStringLiteral("midiLbl"), 225, 975, QStringLiteral("Midi In Device"));
     inCbo = place<QComboBox>(midiFrame, QStringLiteral("inCbo"), 225, 1200, 2115, 315);
     inCbo->setToolTip(QStringLiteral("Select the Midi Input device"));

@@ -127,6 +127,10 @@ void MidiFrmTest::windowIsFixedModalDialogWithoutCloseBox()
         names << patches->itemText(i);
     QCOMPARE(names, instrument_names());
     QVERIFY(boxes.boxes.isEmpty());
+    // Kept for a look at the window as a user sees it.
+    const QString out = qEnvironmentVariable("CLEFSTORM_TEST_OUTPUT", QDir::tempPath());
+    QDir().mkpath(out);
+    QVERIFY(frm->grab().save(out + QStringLiteral("/midi_setup.png")));
 }
 
 void MidiFrmTest::controlsSitWhereTheTableSays_data()
@@ -180,6 +184,12 @@ void MidiFrmTest::controlsSitWhereTheTableSays()
     if (place.width() < 0) {
         QCOMPARE(w->pos(), twips::point(place.x(), place.y()));
         QCOMPARE(w->size(), w->sizeHint());
+    } else if (qobject_cast<QCheckBox *>(w)) {
+        // Check boxes grow to show their caption whole in this desktop's font.
+        const QRect want = twips::rect(place.x(), place.y(), place.width(), place.height());
+        QCOMPARE(w->pos(), want.topLeft());
+        QCOMPARE(w->height(), want.height());
+        QCOMPARE(w->width(), std::max(want.width(), w->sizeHint().width()));
     } else {
         QCOMPARE(w->geometry(), twips::rect(place.x(), place.y(), place.width(), place.height()));
     }
