@@ -21,12 +21,18 @@ start)
     sleep 0.05
   done
   echo "JACK server $name did not start:"; cat "$pidfile.log"
+  if grep -q "Too many servers" "$pidfile.log"; then
+    echo "JACK's server registry is full of servers that ended without cleaning up."
+    echo "Stop every jackd process and remove /dev/shm/jack* to clear it."
+  fi
   exit 1 ;;
 stop)
   [ -f "$pidfile" ] || exit 0
   pid=$(cat "$pidfile")
+  # A server killed outright keeps its registry slot, and JACK has only a few.
+  kill -CONT "$pid" 2>/dev/null
   kill "$pid" 2>/dev/null
-  for _ in $(seq 1 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  for _ in $(seq 1 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
   kill -9 "$pid" 2>/dev/null
   rm -f "$pidfile"
   exit 0 ;;

@@ -6,7 +6,7 @@ build=${1:-build}
 bin=$build/bin
 export JACK_NO_START_SERVER=1 QT_QPA_PLATFORM=offscreen
 export XDG_CONFIG_HOME=$(mktemp -d)
-server=cs-bench-midi-$$
+server=cs-bench-midi
 jackd_pid=
 
 start_server() {

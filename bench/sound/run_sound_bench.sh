@@ -78,7 +78,7 @@ start_pulse() {
 
 run_latency() {
   for period in 256 128; do
-    local name=cs-bench-$$-$period pid
+    local name=cs-bench-$period pid
     pid=$(start_jack "$name" "$period") || { echo "latency: JACK server did not start"; continue; }
     pids+=("$pid")
     echo "JACK dummy server, 48000 Hz, period $period:"
@@ -106,7 +106,7 @@ run_idle() {
 run_startup() {
   echo "no JACK server, no PulseAudio server:"
   PULSE_SERVER=unix:$tmp/none JACK_DEFAULT_SERVER=none "$bench" startup 2>/dev/null
-  local name=cs-bench-$$-stopped pid
+  local name=cs-bench-stopped pid
   pid=$(start_jack "$name" 256) && {
     pids+=("$pid"); kill -STOP "$pid"
     echo "SIGSTOPped JACK server:"

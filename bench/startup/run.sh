@@ -20,7 +20,7 @@ stop_servers() {
 trap 'stop_servers; rm -rf "$home"' EXIT
 export XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_RUNTIME_DIR=$home/run
 mkdir -p "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
-export JACK_DEFAULT_SERVER=startup-bench-$$
+export JACK_DEFAULT_SERVER=cs-bench-startup
 
 start_jack() {
   jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 >/dev/null 2>&1 &

@@ -5,6 +5,7 @@
 #include "core/settings_store.h"
 #include "midi_peers.h"
 
+#include <QCryptographicHash>
 #include <QComboBox>
 #include <QProcess>
 #include <QTest>
@@ -28,7 +29,11 @@ private:
 void MidiFrozenServerTest::initTestCase()
 {
     isolate_settings();
-    const QString name = QStringLiteral("cs-frozen-%1").arg(QCoreApplication::applicationPid());
+    // One name per build: JACK frees a dead server's registry slot only when a
+    // server of the same name starts again, and it has few slots.
+    const QByteArray build = QCryptographicHash::hash(QCoreApplication::applicationFilePath().toUtf8(),
+                                                      QCryptographicHash::Md5).toHex().left(10);
+    const QString name = QStringLiteral("cs-frozen-%1").arg(QString::fromLatin1(build));
     qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
     server.start(QStringLiteral("jackd"), {"--no-realtime", "-n", name, "-d", "dummy", "-r", "48000", "-p", "256"});
     QVERIFY(server.waitForStarted());
@@ -40,7 +45,7 @@ void MidiFrozenServerTest::cleanupTestCase()
 {
     ::kill(pid_t(server.processId()), SIGCONT);
     server.terminate();
-    if (!server.waitForFinished(3000))
+    if (!server.waitForFinished(10000))
         server.kill();
 }
 
