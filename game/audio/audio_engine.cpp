@@ -21,7 +21,9 @@
 
 namespace {
 
-constexpr int kProbeTimeoutMs = 300;
+// The engine asks on its own thread, so it can give a busy JACK server time
+// to answer; only a frozen one costs this long before another output is tried.
+constexpr int kProbeTimeoutMs = 3000;
 constexpr int kIdleCheckMs = 250;
 constexpr int kShutdownWaitMs = 2000;
 
