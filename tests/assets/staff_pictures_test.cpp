@@ -79,15 +79,16 @@ struct Extent {
     qreal centre() const { return (first + last + 1) / 2.0; }
 };
 
-// The rows of the head's right half outside the line rows.
-Extent headRows(const QImage &image, int headX)
+// The rows holding dark pixels between columns from and to, outside the
+// staff-line rows found at column lineX.
+Extent darkRows(const QImage &image, int lineX, int from, int to)
 {
-    const QSet<int> lines = lineRows(image, headX);
+    const QSet<int> lines = lineRows(image, lineX);
     Extent e;
     for (int y = 0; y < image.height(); ++y) {
         if (lines.contains(y))
             continue;
-        for (int x = headX; x <= qMin(image.width() - 1, headX + 9); ++x) {
+        for (int x = qMax(0, from); x <= qMin(image.width() - 1, to); ++x) {
             if (isDark(image, x, y)) {
                 if (!e.found())
                     e.first = y;
@@ -99,25 +100,11 @@ Extent headRows(const QImage &image, int headX)
     return e;
 }
 
-// Dark pixels left of the head, outside the line rows: the accidental.
-Extent accidentalRows(const QImage &image, int headX)
-{
-    const QSet<int> lines = lineRows(image, headX);
-    Extent e;
-    for (int y = 0; y < image.height(); ++y) {
-        if (lines.contains(y))
-            continue;
-        for (int x = 0; x < headX - 12; ++x) {
-            if (isDark(image, x, y)) {
-                if (!e.found())
-                    e.first = y;
-                e.last = y;
-                break;
-            }
-        }
-    }
-    return e;
-}
+// The rows of the head's right half.
+Extent headRows(const QImage &image, int headX) { return darkRows(image, headX, headX, headX + 9); }
+
+// Dark pixels left of the head: the accidental.
+Extent accidentalRows(const QImage &image, int headX) { return darkRows(image, headX, 0, headX - 13); }
 
 int darkRun(const QImage &image, int y, int from, int to)
 {
