@@ -10,6 +10,12 @@ start)
     kill "$(cat "$pidfile")" 2>/dev/null; sleep 0.3
   fi
   rm -f "$pidfile"
+  # With no JACK server running anywhere, whatever JACK's shared registry
+  # still lists are servers that died without cleaning up: clear them, or
+  # they take the few slots it has.
+  if ! pgrep -x 'jackd|jackdbus' >/dev/null; then
+    find /dev/shm -maxdepth 1 \( -name 'jack-*' -o -name 'jack_*' \) -user "$(id -u)" -delete 2>/dev/null
+  fi
   setsid jackd --no-realtime -n "$name" -d dummy -r 48000 -p 256 \
     >"$pidfile.log" 2>&1 </dev/null &
   echo $! >"$pidfile"

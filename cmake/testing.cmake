@@ -3,10 +3,9 @@
 #   JACK - needs the test JACK server (dummy driver) started by the fixture below
 # Every test gets its own empty config and data folders, so settings never leak
 # between tests or into the developer's own.
-set(CS_JACK_SERVER "clefstorm-test-$ENV{USER}-${PROJECT_VERSION}-${CMAKE_BINARY_DIR}")
-string(MD5 CS_JACK_HASH "${CS_JACK_SERVER}")
-string(SUBSTRING "${CS_JACK_HASH}" 0 10 CS_JACK_HASH)
-set(CS_JACK_SERVER "cs-test-${CS_JACK_HASH}")
+# One fixed name: JACK frees a registry slot left by a server that died
+# uncleanly only when a server of the same name starts, and it has 8 slots.
+set(CS_JACK_SERVER "cs-test-server")
 
 function(cs_add_test name)
   cmake_parse_arguments(T "GUI;JACK" "TIMEOUT" "SOURCES;LIBS" ${ARGN})

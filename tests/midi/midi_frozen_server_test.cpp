@@ -5,7 +5,6 @@
 #include "core/settings_store.h"
 #include "midi_peers.h"
 
-#include <QCryptographicHash>
 #include <QComboBox>
 #include <QProcess>
 #include <QTest>
@@ -29,11 +28,9 @@ private:
 void MidiFrozenServerTest::initTestCase()
 {
     isolate_settings();
-    // One name per build: JACK frees a dead server's registry slot only when a
+    // A fixed name: JACK frees a dead server's registry slot only when a
     // server of the same name starts again, and it has few slots.
-    const QByteArray build = QCryptographicHash::hash(QCoreApplication::applicationFilePath().toUtf8(),
-                                                      QCryptographicHash::Md5).toHex().left(10);
-    const QString name = QStringLiteral("cs-frozen-%1").arg(QString::fromLatin1(build));
+    const QString name = QStringLiteral("cs-frozen-server");
     qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
     server.start(QStringLiteral("jackd"), {"--no-realtime", "-n", name, "-d", "dummy", "-r", "48000", "-p", "256"});
     QVERIFY(server.waitForStarted());
