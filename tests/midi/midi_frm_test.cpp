@@ -342,7 +342,7 @@ void MidiFrmTest::channelTenStoresNineAndTestNoteUsesIt()
     // No program change goes out on the new channel until the next patch.
     QTest::qWait(50);
     const std::size_t already = sink.received().size();
-    VirtualClock clock;
+    PauseRecorder clock;
     QTest::mouseClick(child<QPushButton>(frm.get(), "testCmd"), Qt::LeftButton);
     QTRY_COMPARE(sink.received().size(), already + 2);
     QCOMPARE(sink.received()[already], (Bytes {153, 60, 80}));
@@ -372,7 +372,7 @@ void MidiFrmTest::sliderMovedToTopShowsStoresAndSetsVelocity()
     QCOMPARE(rig.mod.midi_volume, 127);
     QTest::qWait(50);
     const std::size_t already = sink.received().size();
-    VirtualClock clock;
+    PauseRecorder clock;
     frm->test_note(60);
     QTRY_COMPARE(sink.received().size(), already + 2);
     QCOMPARE(sink.received()[already], (Bytes {145, 60, 127}));

@@ -116,9 +116,10 @@ BoxWatcher::BoxWatcher()
     timer.start();
 }
 
-void VirtualClock::sleep(int ms)
+PauseRecorder::PauseRecorder()
 {
-    const QCursor *cursor = QApplication::overrideCursor();
-    pauses.append({ms, cursor ? int(cursor->shape()) : -1});
-    elapsed += ms;
+    clock.onSleep = [this](int ms) {
+        const QCursor *cursor = QApplication::overrideCursor();
+        pauses.append({ms, cursor ? int(cursor->shape()) : -1});
+    };
 }

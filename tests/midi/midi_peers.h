@@ -2,7 +2,7 @@
 // Test parts for the MIDI tests: outside RtMidi JACK clients that send to the
 // game's input or receive what its output sends, a watcher that answers
 // message boxes, and a virtual clock that records the pauses asked for.
-#include "core/clock.h"
+#include "support/virtual_clock.h"
 
 #include <QList>
 #include <QString>
@@ -81,18 +81,12 @@ private:
 };
 
 // The pauses asked for, with the pointer shape shown during each.
-class VirtualClock final : public clock_::Clock {
-public:
+struct PauseRecorder {
     struct Pause {
         int ms;
         int cursor;   // Qt::CursorShape, or -1 for the default pointer
     };
-    VirtualClock() { clock_::install(this); }
-    ~VirtualClock() override { clock_::install(nullptr); }
-    void sleep(int ms) override;
-    qint64 now() const override { return elapsed; }
+    PauseRecorder();
+    VirtualClock clock;
     QList<Pause> pauses;
-
-private:
-    qint64 elapsed = 0;
 };

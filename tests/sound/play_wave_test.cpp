@@ -3,7 +3,7 @@
 // silently while waits, errors and the options still behave.
 #include "audio/audio_engine.h"
 #include "audio/play_wave.h"
-#include "core/clock.h"
+#include "support/virtual_clock.h"
 #include "core/game_state.h"
 
 #include <QApplication>
@@ -14,19 +14,6 @@
 #include <QtTest>
 
 namespace {
-
-class RecordingClock final : public clock_::Clock {
-public:
-    void sleep(int ms) override
-    {
-        sleeps << ms;
-        elapsed += ms;
-    }
-    qint64 now() const override { return elapsed; }
-
-    QList<int> sleeps;
-    qint64 elapsed = 0;
-};
 
 struct SeenBox {
     bool shown = false;
@@ -89,8 +76,8 @@ private slots:
         engine.sendShort(0x91, 60, 80);
     }
 
-    void init() { clock_::install(&clock); clock.sleeps.clear(); }
-    void cleanup() { clock_::install(nullptr); }
+    void init() { clock = std::make_unique<VirtualClock>(); }
+    void cleanup() { clock.reset(); }
 
     void withoutOutputTheEngineSaysSoOnceAndGoesOnSilent()
     {
@@ -117,7 +104,7 @@ private slots:
             play_wave(state, id, false);
         }
         QCOMPARE(WaveBank::instance().lookups(), before);
-        QVERIFY(clock.sleeps.isEmpty());
+        QVERIFY(clock->sleeps.isEmpty());
         QVERIFY(!closer.seen.shown);
     }
 
@@ -142,7 +129,7 @@ private slots:
         GameState state;
         BoxCloser closer;
         play_wave(state, qint16(id), wait);
-        QCOMPARE(clock.sleeps, sleeps);
+        QCOMPARE(clock->sleeps, sleeps);
         QVERIFY(!closer.seen.shown);
     }
 
@@ -165,15 +152,15 @@ private slots:
         QCOMPARE(closer.seen.text, QStringLiteral("The sound resource %1 was not found.").arg(id));
         QCOMPARE(closer.seen.icon, QMessageBox::Information);
         QCOMPARE(closer.seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        QVERIFY(clock.sleeps.isEmpty());
+        QVERIFY(clock->sleeps.isEmpty());
         // The game goes on: the next sound plays as usual.
         play_wave(state, 104, true);
-        QCOMPARE(clock.sleeps, QList<int> {64});
+        QCOMPARE(clock->sleeps, QList<int> {64});
     }
 
     void withoutOutputAWaitingCallStillReturnsOnTheRealClock()
     {
-        clock_::install(nullptr);
+        clock.reset();   // real time for this one
         GameState state;
         BoxCloser closer;
         QElapsedTimer elapsed;
@@ -186,7 +173,7 @@ private slots:
     }
 
 private:
-    RecordingClock clock;
+    std::unique_ptr<VirtualClock> clock;
     std::unique_ptr<QSignalSpy> unavailable;
 };
 
